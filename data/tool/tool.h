@@ -1,0 +1,12 @@
+// The data tool: each builder writes its files into a staging folder and
+// answers false with a message naming the source file and line on error.
+#pragma once
+
+#include <string>
+
+// LEXATON.DIC, LEXATON.OV4 and LEXATON.OV5 from data/words.
+bool build_word_files(const std::string& source_dir, const std::string& stage_dir,
+                      std::string& error);
+// LEXATON.JFT, LEXATON.OV0-OV2, LEXATON.OV6 and LEXATON.OV7 from data/look.
+bool build_look_files(const std::string& source_dir, const std::string& stage_dir,
+                      std::string& error);

@@ -1,0 +1,111 @@
+// Every device service the game uses: the EGA-style surface with its two
+// pages and palette, the PC speaker, the printer ports, the keyboard with its
+// type-ahead buffer and toggles, the text console, the clock and the random
+// generator.
+//
+// Two back ends implement this header and are chosen at link time: the SDL2
+// one for the game in a window (platform/sdl) and the scripted one for tests
+// and replays (platform/headless). Everything that touches no device (the
+// pages, every drawing operation, the palette, the PLAY parser, the key-pair
+// table, the console text buffer) is shared by both (platform/*.cpp).
+//
+// No back-end type appears here. Coordinates are pixels, x 0-639 and y 0-349;
+// colour numbers are 0-15; pages are 0 and 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int SCREEN_W = 640;
+constexpr int SCREEN_H = 350;
+constexpr int PAGE_BYTES = SCREEN_W * SCREEN_H;  // one colour number a byte
+
+// ---------------------------------------------------------------------------
+// Pages and drawing. BOX, FILLBOX, GETIMAGE, PUTIMAGE and POINTCOLOR act on
+// page 0 always; the toolkit draws on the DRAWPAGE page through pset/pget.
+// Pixels that fall outside the surface are dropped, never written elsewhere.
+
+void COPYPAGE(int source, int destination);
+void SHOWPAGE(int page);   // displayed from the next retrace on
+void DRAWPAGE(int page);   // later toolkit drawing goes there
+int shown_page();
+int drawing_page();
+
+void BOX(int x1, int y1, int x2, int y2, int colour);      // corners inclusive
+void FILLBOX(int x1, int y1, int x2, int y2, int colour);  // corners inclusive
+
+// An image buffer: word 0 the width, word 1 the height, then one colour
+// number a word, row by row. Corners may come in either order.
+using ImageBuffer = std::vector<uint16_t>;
+void GETIMAGE(int x1, int y1, int x2, int y2, ImageBuffer& buffer);
+void PUTIMAGE(int x, int y, const ImageBuffer& buffer);
+int POINTCOLOR(int x, int y);  // 0 outside the surface
+
+void SETPALETTE(int colour, int display);  // display colour 0-63, rgbRGB
+void RESETPALETTE();
+int palette_register(int colour);          // the display colour of a number
+uint32_t display_rgb(int display);         // 0xRRGGBB of a display colour
+
+// Drawing page access for the toolkit (pictures, fonts, cell text).
+void pset(int x, int y, int colour);  // low 4 bits of colour; outside dropped
+int pget(int x, int y);               // 0 outside the surface
+const uint8_t* page_pixels(int page);  // PAGE_BYTES colour numbers
+
+// ---------------------------------------------------------------------------
+// Sound. Each call blocks until the sound has been heard.
+
+void PLAYMUSIC(const std::string& music);  // PLAY macro language
+void TONE(double frequency, double ticks); // ticks of 1/18.2065 s, fractional
+void BEEP();                               // 800 Hz for a quarter second
+
+// ---------------------------------------------------------------------------
+// Printer. Port 1 is the user's default printer; ports 2 and 3 are never
+// ready. The lines of one printout go out as one job at the form feed (or
+// when the program ends with lines pending).
+
+void PRINTLINE(const std::string& text);
+bool PRINTERREADY(int port);
+
+// ---------------------------------------------------------------------------
+// Text console: 80 x 25 cells, grey on black, used before the graphics
+// surface is set up (the missing-files screen) and after TEXTMODE.
+
+std::string READCHAR();  // waits for one keystroke; no echo
+void TEXTMODE();         // graphics left; cleared console
+void console_clear();    // also switches the display to the console
+void console_at(int row, int column, const std::string& text);  // from 1
+
+// The 8 x 14 glyphs of code page 437: 14 bytes a glyph, bit 7 leftmost.
+const uint8_t* cell_glyph(int code);
+
+// ---------------------------------------------------------------------------
+// Keyboard. Keys are (character code, scan code) pairs as the PC keyboard
+// BIOS gives them; the separate cursor block reports character 224.
+
+void key_take(int16_t& character, int16_t& scan);  // one pair, or (0, 0)
+void GETTOGGLES(bool& insert, bool& caps, bool& num, bool& scroll);
+void SETTOGGLES(bool insert, bool caps, bool num, bool scroll);
+
+// ---------------------------------------------------------------------------
+// Clock and random numbers.
+
+int32_t tick_counter();                // ticks since midnight, 0-1573039
+void wait_tick_changes(uint32_t n);    // sleeps until the counter changed n times
+void sleep_ms(double ms);              // a short pause (scan-line waits)
+std::string time_of_day();             // "HH:MM:SS"
+std::string date_text();               // "MM-DD-YYYY"
+void random_reseed();                  // from the time of day
+double random_fraction();              // [0, 1)
+
+// ---------------------------------------------------------------------------
+// The run. main() hands its arguments to platform_start (the scripted back
+// end takes its options there; the window takes none) and leaves through
+// platform_exit, which sends pending printer lines, closes the window and
+// writes the run's logs. The close handler runs once when the player closes
+// the window (or the script runs out); it is expected to end the program
+// through platform_exit. Without a handler, closing ends the program at once.
+
+bool platform_start(int argc, char** argv);
+[[noreturn]] void platform_exit(int status);
+void on_close(void (*handler)());

@@ -1,0 +1,11 @@
+// LEXATON: the program's entry. Started without arguments from the folder
+// that holds the data files (the scripted runner passes its own options to
+// the platform, which takes them before the game sees anything).
+#include "platform/services.h"
+#include "shell/filecheck.h"
+
+int main(int argc, char** argv) {
+    if (!platform_start(argc, argv)) return 2;
+    if (!FILECHECK()) platform_exit(0);  // the missing-files screen was shown
+    platform_exit(0);
+}

@@ -1,0 +1,10 @@
+// PCX pictures drawn straight onto the DRAWPAGE page, and the file test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// error: 0 shown, -2 not a picture, positive the system's open error.
+void SHOWPCX(const std::string& name, int x, int y, int16_t& error);
+// result: -1 when the file can be opened for reading, else 0.
+void FILEEXISTS(const std::string& name, int16_t& result);
