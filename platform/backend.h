@@ -1,0 +1,88 @@
+// The seam inside the platform layer, between the shared core (platform/*.cpp:
+// pages, palette, PLAY parser, key table and type-ahead buffer, console,
+// clock arithmetic, random generator) and the two back ends (platform/sdl,
+// platform/headless). Nothing above platform/ includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+// ---------------------------------------------------------------------------
+// Provided by the core to the back ends.
+
+// Changes whenever what the player sees changes (the shown page's pixels,
+// SHOWPAGE, the palette, the console): a back end presents only then.
+uint64_t display_generation();
+bool console_active();
+// What the player sees, 640 x 350, 0xAARRGGBB: the shown page through the
+// palette, or the text console drawn with the cell font.
+void render_display(uint32_t* argb);
+// The shown screen as colour numbers (the console drawn as colours 7 and 0).
+void render_display_colours(uint8_t* colours);
+
+// One tone or rest of the speaker; frequency 0 is a rest.
+struct Note {
+    double frequency;  // Hz
+    double ms;         // duration
+};
+// The PLAY music macro language, from the defaults (O4 L4 T120 MN MF) each
+// call, as the game plays each of its strings on its own.
+std::vector<Note> parse_play(const std::string& music);
+constexpr double PIT_HZ = 1193182.0;
+constexpr double TICK_MS = 65536.0 * 1000.0 / PIT_HZ;  // 54.9254 ms
+
+// The keys of a PC keyboard, by position. The one translation table
+// (platform/keys.cpp) turns a key and its modifiers into the BIOS pair.
+enum class PcKey : uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Enter, KeypadEnter, Esc, Space, Backspace, Tab,
+    Up, Down, Left, Right, PgUp, PgDn, Home, End, Ins, Del,  // the cursor block
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7,
+    Keypad8, Keypad9, KeypadPeriod, KeypadPlus, KeypadMinus, KeypadMultiply,
+    KeypadDivide,
+    Minus, Equals, LeftBracket, RightBracket, Semicolon, Apostrophe, Grave,
+    Backslash, Comma, Period, Slash,
+};
+struct KeyMods {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+// The pair for a key press under the current Caps Lock and Num Lock
+// toggles; false when the BIOS would give no pair.
+bool pc_key_pair(PcKey key, KeyMods mods, int16_t& character, int16_t& scan);
+// A key press: translated and put into the type-ahead buffer. Ins also
+// flips the program-wide insert toggle, as the BIOS does.
+void key_press(PcKey key, KeyMods mods);
+void key_push(int16_t character, int16_t scan);  // a ready pair
+bool key_buffer_empty();
+// The host's Caps Lock and Num Lock, as the back end reads them.
+void set_host_locks(bool caps, bool num);
+
+// Runs the game's close handler once (nested calls do nothing); without a
+// handler, ends the program.
+void run_close_handler();
+
+// ---------------------------------------------------------------------------
+// Provided by each back end to the core.
+
+struct ClockReading {
+    int year, month, day;      // local date
+    double ms_since_midnight;  // local time of day
+};
+ClockReading backend_clock();
+// A keyboard poll found the buffer empty: take in host events (or script
+// lines); may sleep a little. The scripted back end counts 1 ms.
+void backend_idle_poll();
+// Sleeps for ms while taking in host events; keys stay queued.
+void backend_sleep(double ms);
+// Plays the notes; returns once they have been heard.
+void backend_play(const std::vector<Note>& notes);
+void backend_print_line(const std::string& text);
+bool backend_printer_ready(int port);
