@@ -1,0 +1,45 @@
+# Turns the readable cell font (cp437-8x14.txt) into a C++ table.
+# cmake -DSOURCE=cp437-8x14.txt -DOUTPUT=cellfont_rows.cpp -P convert.cmake
+# Fails on anything that is not a glyph row, a "char N" line in order, a
+# "# " comment or a blank line, and unless all 256 glyphs of 14 rows are there.
+file(STRINGS "${SOURCE}" lines)
+set(glyph -1)
+set(rows 0)
+set(body "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[.#][.#][.#][.#][.#][.#][.#][.#]$")
+    if(glyph LESS 0)
+      message(FATAL_ERROR "${SOURCE}: a glyph row before the first char line")
+    endif()
+    string(REPLACE "." "0" bits "${line}")
+    string(REPLACE "#" "1" bits "${bits}")
+    string(APPEND body "0b${bits},")
+    math(EXPR rows "${rows} + 1")
+    math(EXPR in_glyph "${rows} - 14 * ${glyph}")
+    if(in_glyph GREATER 14)
+      message(FATAL_ERROR "${SOURCE}: char ${glyph} has more than 14 rows")
+    endif()
+    if(in_glyph EQUAL 7 OR in_glyph EQUAL 14)
+      string(APPEND body "\n")
+    endif()
+  elseif(line MATCHES "^char ([0-9]+)( |$)")
+    math(EXPR next "${glyph} + 1")
+    math(EXPR want "14 * ${next}")
+    if(NOT CMAKE_MATCH_1 EQUAL next OR NOT rows EQUAL want)
+      message(FATAL_ERROR "${SOURCE}: '${line}' out of order or after a glyph of the wrong height")
+    endif()
+    set(glyph ${next})
+  elseif(NOT line STREQUAL "" AND NOT line MATCHES "^#( |$)")
+    message(FATAL_ERROR "${SOURCE}: cannot read '${line}'")
+  endif()
+endforeach()
+if(NOT glyph EQUAL 255 OR NOT rows EQUAL 3584)
+  message(FATAL_ERROR "${SOURCE}: expected 256 glyphs of 14 rows, found ${rows} rows")
+endif()
+file(WRITE "${OUTPUT}.new"
+  "// Made by the build from data/cellfont/cp437-8x14.txt: edit that file.\n"
+  "#include <cstdint>\n\n"
+  "extern const uint8_t cellfont_rows[256 * 14];\n"
+  "const uint8_t cellfont_rows[256 * 14] = {\n${body}};\n")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
