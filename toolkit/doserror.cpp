@@ -1,0 +1,50 @@
+#include "toolkit/doserror.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int16_t FILE_NOT_FOUND = 2;
+constexpr int16_t PATH_NOT_FOUND = 3;
+constexpr int16_t TOO_MANY_OPEN_FILES = 4;
+constexpr int16_t ACCESS_DENIED = 5;
+constexpr int16_t DEVICE_ERROR = 19;     // + the device error number
+constexpr int16_t DRIVE_NOT_READY = 2;   // device error numbers
+constexpr int16_t GENERAL_FAILURE = 12;
+
+}  // namespace
+
+int16_t dos_error_code(int error_number, const std::string& name) {
+    switch (error_number) {
+    case ENOENT: {
+        // A missing folder on the way is "path not found".
+        const size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos && slash > 0) {
+            struct stat st {};
+            if (stat(name.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return PATH_NOT_FOUND;
+        }
+        return FILE_NOT_FOUND;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+        return TOO_MANY_OPEN_FILES;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+        return ACCESS_DENIED;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return DEVICE_ERROR + DRIVE_NOT_READY;
+    default:
+        return DEVICE_ERROR + GENERAL_FAILURE;
+    }
+}

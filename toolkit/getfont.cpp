@@ -1,0 +1,138 @@
+// Loading the program's bitmap fonts (.JFT files) into the one font table.
+//
+// The table is an array of 16-bit words: index 1 holds the number of fonts
+// n, indices 2..n+1 the base of each font (index 2 is always 10), index n+2
+// the last index used by the last font, the rest of 2..10 are free boundary
+// slots, and the files' contents follow from index 11 on. A font is named
+// by the index that holds its base, so the first font is number 2; font k
+// occupies indices table[k]+1 .. table[k+1]. The highest index is 10 plus
+// the files' sizes in bytes (twice what the words need) and may not pass
+// 32767.
+#include "toolkit/getfont.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "toolkit/doserror.h"
+
+namespace {
+
+constexpr int16_t TABLE_FULL = 1;
+constexpr int16_t NOT_A_FONT = 4;
+constexpr int16_t SHORT_READ = -1;
+constexpr long HIGHEST_INDEX = 32767;
+constexpr size_t FIRST_DATA = 11;
+constexpr uint16_t LAST_BOUNDARY = 10;  // the boundary slots are 2..10
+
+// "lexaton" -> "LEXATON.JFT"; "name .x" -> "NAME.JFT". Only the file's own
+// name is changed, not the folders in front of it.
+std::string font_file_name(const std::string& name) {
+    const size_t slash = name.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string base = name.substr(start);
+    const size_t dot = base.find('.');
+    if (dot != std::string::npos) {
+        base.resize(dot);
+        while (!base.empty() && base.back() == ' ') base.pop_back();
+    }
+    for (char& c : base) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return name.substr(0, start) + base + ".JFT";
+}
+
+// Reads size bytes into the table from index first on, low byte first.
+// Answers 0, the short-read error, or the system's read error.
+int16_t read_words(FILE* file, FontTable& table, size_t first, long size,
+                   const std::string& path) {
+    long done = 0;
+    while (done < size) {
+        const int c = std::fgetc(file);
+        if (c == EOF) return std::ferror(file) ? dos_error_code(errno, path) : SHORT_READ;
+        const size_t at = first + static_cast<size_t>(done / 2);
+        if (at >= table.size()) return SHORT_READ;  // a damaged table: never write past it
+        if (done % 2 == 0) table[at] = static_cast<uint16_t>((table[at] & 0xFF00) | c);
+        else table[at] = static_cast<uint16_t>((table[at] & 0x00FF) | (c << 8));
+        ++done;
+    }
+    return 0;
+}
+
+bool signature_ok(const FontTable& table, size_t base) {
+    const size_t at = base + 3;  // header byte 4
+    if (at >= table.size()) return false;
+    return table[at] == 255 || table[at] == 254;
+}
+
+}  // namespace
+
+FontTable empty_font_table() { return FontTable(2, 0); }
+
+void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
+             int16_t& error) {
+    font_number = 0;
+    const std::string path = font_file_name(name);
+    if (table.size() < 2) table.resize(2, 0);
+
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = dos_error_code(errno, path);
+        return;
+    }
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0) {
+        error = dos_error_code(errno, path);
+        std::fclose(file);
+        return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = dos_error_code(EISDIR, path);
+        std::fclose(file);
+        return;
+    }
+    const long size = static_cast<long>(st.st_size);
+
+    if (table[1] == 0) {
+        // The first font. A file too big for the table at all is refused
+        // like any font that would pass the limit, before anything changes.
+        if (10 + size > HIGHEST_INDEX) {
+            std::fclose(file);
+            error = TABLE_FULL;
+            return;
+        }
+        table.assign(static_cast<size_t>(size) + 11, 0);
+        table[1] = 1;
+        table[2] = 10;
+        table[3] = static_cast<uint16_t>(size / 2 + 10);
+        const int16_t read = read_words(file, table, FIRST_DATA, size, path);
+        std::fclose(file);
+        if (read != 0) error = read;
+        else if (!signature_ok(table, 10)) error = NOT_A_FONT;
+        if (error == 0) font_number = 2;
+        return;
+    }
+
+    // Fonts already loaded: the new one goes after the last.
+    const long highest = static_cast<long>(table.size()) - 1;
+    const int k = table[1] + 2;  // the new font's number
+    // A ninth font would need a boundary slot past 10, where the first
+    // font's data lie: refused as a full table.
+    if (highest + size > HIGHEST_INDEX || k + 1 > LAST_BOUNDARY ||
+        static_cast<size_t>(k) >= table.size()) {
+        std::fclose(file);
+        error = TABLE_FULL;
+        return;
+    }
+    table.resize(static_cast<size_t>(highest + size) + 1, 0);
+    const size_t base = table[k];
+    table[k + 1] = static_cast<uint16_t>(base + static_cast<size_t>(size / 2));
+    const int16_t read = read_words(file, table, base + 1, size, path);
+    std::fclose(file);
+    if (read != 0) error = read;
+    else if (!signature_ok(table, base)) error = NOT_A_FONT;
+    if (error == 0) {
+        table[1] = static_cast<uint16_t>(k - 1);
+        font_number = static_cast<int16_t>(k);
+    }
+}
