@@ -1,0 +1,206 @@
+// The command loop: the idle state before a master word is chosen and the
+// playing state while a puzzle is in progress.
+#include "shell/loop.h"
+
+#include <cstdint>
+#include <string>
+
+#include "lists/showfound.h"
+#include "lists/viewtext.h"
+#include "lists/wordstats.h"
+#include "platform/services.h"
+#include "shell/puzzle.h"
+#include "shell/state.h"
+#include "toolkit/celltext.h"
+#include "toolkit/ewindc.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/programfont.h"
+#include "toolkit/timing.h"
+#include "words/dictionary.h"
+
+LoopFlags flags;
+PlayerState player;
+
+namespace {
+
+// What a confirmed quit saves: the puzzle's words, unless the puzzle is on a
+// typed word. Saving joins with the player's progress files; with no player
+// chosen nothing is written.
+bool quit_would_save() { return flags.puzzle_started && !flags.custom_puzzle; }
+void save_on_quit() {
+    if (!quit_would_save()) return;
+    // SAVEWORDS comes here with the progress files.
+}
+
+// The window's close button ends the game the way a confirmed quit does.
+void close_handler() {
+    save_on_quit();
+    END_PROGRAM();
+}
+
+// The commands that come with the roster, the printout, the custom word
+// search and the dictionary dialogs. Until those are in the game the keys
+// do nothing.
+void new_player_idle() {}
+bool new_player_playing() { return false; }  // true: the player changed
+void send_to_printer() {}
+bool input_word() { return false; }  // true: a puzzle on a typed word is ready
+void dictionary_options() {}
+
+void player_selection() { KEYFLUSH(); }
+
+void enter_idle() {
+    flags.puzzle_started = false;
+    flags.new_word = false;
+    flags.custom_puzzle = false;
+    puzzle.found_count = 0;
+}
+
+void view_text(TextPage which) {
+    COPYPAGE(0, 1);
+    VIEWTEXT(which);
+    COPYPAGE(1, 0);
+}
+
+void quit_command() {
+    QUITCONFIRM();
+    if (flags.quit) END_PROGRAM();
+}
+
+void wait_key(int16_t& character, int16_t& scan) {
+    do {
+        KEYPOLL(character, scan);
+    } while (character == 0 && scan == 0);
+}
+
+bool is(int16_t character, char letter) {
+    return character == letter || character == letter + ('a' - 'A');
+}
+
+void idle_key(int16_t character) {
+    if (is(character, 'C')) {
+        if (CHOOSEWORD()) {
+            STATUSLINE();
+            PUZZLESTART();
+            return;
+        }
+    } else if (is(character, 'D')) {
+        dictionary_options();
+    } else if (is(character, 'N')) {
+        new_player_idle();
+    } else if (is(character, 'T')) {
+        SOUNDTOGGLE();
+    } else if (is(character, 'Q')) {
+        quit_command();
+    } else if (is(character, 'G')) {
+        view_text(TextPage::Directions);
+    } else if (is(character, 'O')) {
+        view_text(TextPage::MakersGames);
+    } else if (is(character, 'I')) {
+        if (input_word()) {
+            PUZZLESTART();
+            return;
+        }
+    }
+    enter_idle();
+}
+
+// Each row of the playing table is tested in turn and every row that holds
+// acts; a row that starts a puzzle or leaves the playing state ends the key.
+void playing_key(int16_t character, int16_t scan) {
+    if (is(character, 'C') && CHOOSEWORD()) {
+        STATUSLINE();
+        PUZZLESTART();
+        return;
+    }
+    if (is(character, 'P')) {
+        COPYPAGE(0, 1);
+        CLICK();
+        PICKLIST(POSSIBLEWORDS, PICK_VIEW, WordList());
+        COPYPAGE(1, 0);
+    }
+    if (is(character, 'G')) view_text(TextPage::Directions);
+    if (is(character, 'O')) view_text(TextPage::MakersGames);
+    if (is(character, 'D')) dictionary_options();
+    if (is(character, 'Q')) quit_command();
+    if (is(character, 'N') && new_player_playing()) {
+        FILLBOX(66, 143, 357, 168, 0);
+        FILLBOX(431, 14, 618, 236, 0);
+        enter_idle();
+        return;
+    }
+    if (is(character, 'S') && puzzle.found_count > 0) send_to_printer();
+    if (is(character, 'T')) SOUNDTOGGLE();
+    if (is(character, 'I') && input_word()) {
+        PUZZLESTART();
+        return;
+    }
+    // The arrow tests look at the scan code only, so the keypad digits 2, 4
+    // and 6 act as the arrows even with Num Lock on.
+    if (scan == 80 || (character == 13 && scan == 28)) CHECKWORD();
+    if (character == 27 && scan == 1) CLEARWORD();
+    if (character == 32 && scan == 57) CHOOSELETTER();
+    if (scan == 75) CURSORLEFT();
+    if (scan == 77) CURSORRIGHT();
+}
+
+}  // namespace
+
+void STATUSLINE() {
+    FILLBOX(16, 245, 413, 260, 0);
+    TEXTAT("<Spacebar>=Choose Letter   Arrow Down=Check Word", 25, 245, 14, 0);
+}
+
+void SOUNDTOGGLE() {
+    COPYPAGE(0, 1);
+    FILLBOX(16, 245, 413, 260, 0);
+    // The message names the setting being switched to.
+    std::string text = " SOUND IS OFF ";
+    if (!flags.sound) {
+        text = " SOUND IS ON ";
+        TONE(300, 0.5);
+    }
+    TEXTAT(text, 165, 245, 14, 1);
+    WAITSECONDS(1);
+    flags.sound = !flags.sound;
+    COPYPAGE(1, 0);
+}
+
+void QUITCONFIRM() {
+    COPYPAGE(0, 1);
+    int16_t top = 7, left = 7, bottom = 10, right = 45, style = 2, fg = 0, bg = 11;
+    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
+    std::string title;
+    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
+           title_colour, title);
+    font_text_shadowed("QUIT LEXATON?", 64, 73, 1, 0, 2);
+    font_text("<Y>es    <N>o ", 155, 120, 4, 1);
+    if (flags.sound) TONE(400, 0.3);
+    std::string answer = " ";
+    KEYCHOICE("yYnN", answer);
+    if (answer == "Y") {
+        flags.quit = true;
+        save_on_quit();
+    }
+    COPYPAGE(1, 0);
+}
+
+void END_PROGRAM() {
+    TEXTMODE();
+    dictionary_close();
+    platform_exit(0);
+}
+
+void COMMANDLOOP() {
+    on_close(close_handler);
+    player_selection();
+    enter_idle();
+    for (;;) {
+        int16_t character = 0, scan = 0;
+        wait_key(character, scan);
+        if (flags.puzzle_started)
+            playing_key(character, scan);
+        else
+            idle_key(character);
+    }
+}

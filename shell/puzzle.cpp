@@ -1,0 +1,199 @@
+// The word puzzle on the main screen.
+#include "shell/puzzle.h"
+
+#include <algorithm>
+
+#include "lists/showfound.h"
+#include "lists/wordstats.h"
+#include "platform/services.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "toolkit/celltext.h"
+#include "toolkit/timing.h"
+#include "words/dictionary.h"
+#include "words/masterwords.h"
+
+PuzzleState puzzle;
+
+namespace {
+
+ImageBuffer tile_row_image;  // the tile row as the puzzle start found it
+
+constexpr int TILE_Y = 145;
+constexpr int TYPED_X = 180, TYPED_Y = 199;
+
+void tile_frame(int k, int colour) {
+    BOX(tile_x(k) - 1, 144, tile_x(k + 1) - 1, 168, colour);
+}
+
+void blank_typed_word() { TEXTAT("        ", TYPED_X, TYPED_Y, 14, 0); }
+
+// The tiles come back, the highlight goes to tile 1, the typed word is empty.
+void fresh_row() {
+    blank_typed_word();
+    puzzle.typed.clear();
+    PUTIMAGE(66, 143, tile_row_image);
+    puzzle.cursor = 1;
+    tile_frame(1, 14);
+}
+
+// A message on the message line, shown over a saved rectangle that the
+// caller puts back.
+void message(const char* text, int x1, int x2, ImageBuffer& saved) {
+    GETIMAGE(x1, 221, x2, 236, saved);
+    TEXTAT(text, x1, 221, 0, 15);
+}
+
+bool already_found(const std::string& word) {
+    for (int i = 1; i <= puzzle.found_count; ++i)
+        if (puzzle.found[i] == word) return true;
+    return false;
+}
+
+// A new entry at found_count; the list grows past its capacity rather than
+// writing outside it.
+void add_found(const std::string& word) {
+    ++puzzle.found_count;
+    if (static_cast<size_t>(puzzle.found_count) >= puzzle.found.size())
+        puzzle.found.resize(puzzle.found_count + 1);
+    puzzle.found[puzzle.found_count] = word;
+}
+
+int master_length() { return static_cast<int>(puzzle.current_master.size()); }
+
+// Saving joins with the player's progress files; with no player chosen there
+// is nothing to save to.
+void save_puzzle_words() {}
+
+}  // namespace
+
+void CLICK() {
+    if (flags.sound) TONE(200, 0.2);
+}
+
+void restore_found_words(const std::string& progress_line, WordList& found,
+                         int16_t& count) {
+    found = make_word_list(160);
+    count = 0;
+    std::string collector;
+    bool master_field = true;
+    for (char c : progress_line) {
+        if (c != ',') {
+            collector += c;
+            continue;
+        }
+        if (master_field) {
+            master_field = false;
+        } else {
+            ++count;
+            if (static_cast<size_t>(count) >= found.size()) found.resize(count + 1);
+            found[count] = collector;
+        }
+        collector.clear();
+    }
+    std::sort(found.begin() + 1, found.begin() + 1 + count);
+}
+
+bool CHOOSEWORD() {
+    COPYPAGE(0, 1);
+    CLICK();
+    int k = PICKLIST(MASTERWORDS, PICK_SELECT, player.figures);
+    // A slot the master-word file could not fill is never played.
+    if (k >= 1 && (static_cast<size_t>(k) >= MASTERWORDS.size() || MASTERWORDS[k].empty()))
+        k = 0;
+    if (k == 0) {
+        COPYPAGE(1, 0);
+        return false;
+    }
+    COPYPAGE(1, 0);
+    FILLBOX(67, 143, 357, 168, 0);
+    puzzle.current_master = MASTERWORDS[k];
+    if (puzzle.current_master != puzzle.puzzle_master && flags.puzzle_started)
+        save_puzzle_words();
+    FILLBOX(431, 16, 619, 227, 0);
+    LOADPOSSIBLE(k);
+    WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);
+    restore_found_words(k <= 100 ? player.progress[k] : std::string(), puzzle.found,
+                        puzzle.found_count);
+    DRAWTILES();
+    return true;
+}
+
+void DRAWTILES() {
+    blank_typed_word();
+    puzzle.puzzle_master = puzzle.current_master;
+    for (int k = 1; k <= master_length(); ++k) {
+        char c = puzzle.current_master[k - 1];
+        if (c >= 'A' && c <= 'Z') PUTIMAGE(tile_x(k), TILE_Y, LETTERIMAGES[c - 'A']);
+        tile_frame(k, 0);
+    }
+}
+
+void PUZZLESTART() {
+    flags.puzzle_started = true;
+    flags.new_word = false;
+    GETIMAGE(66, 143, 357, 168, tile_row_image);
+    for (int k = 1; k <= 10; ++k)
+        puzzle.letters[k] = k <= master_length() ? puzzle.current_master.substr(k - 1, 1) : "";
+    puzzle.cursor = 1;
+    tile_frame(1, 14);
+    puzzle.typed.clear();
+    SHOWFOUND(puzzle.found, puzzle.found_count > 0 ? SHOW_FILLED : SHOW_EMPTY);
+}
+
+void CURSORLEFT() {
+    if (puzzle.cursor == 1) return;
+    tile_frame(puzzle.cursor, 0);
+    --puzzle.cursor;
+    tile_frame(puzzle.cursor, 14);
+}
+
+void CURSORRIGHT() {
+    if (puzzle.cursor >= master_length()) return;
+    tile_frame(puzzle.cursor, 0);
+    ++puzzle.cursor;
+    tile_frame(puzzle.cursor, 14);
+}
+
+void CHOOSELETTER() {
+    int x = tile_x(puzzle.cursor);
+    // A used tile shows the blank image: colour 0 where every letter has ink.
+    if (POINTCOLOR(x + 3, 149) == 0) return;
+    PUTIMAGE(x, TILE_Y, BLANKIMAGE);
+    if (puzzle.cursor >= 1 && puzzle.cursor <= 10) puzzle.typed += puzzle.letters[puzzle.cursor];
+    TEXTAT(puzzle.typed, TYPED_X, TYPED_Y, 14, 0);
+}
+
+void CLEARWORD() { fresh_row(); }
+
+void CHECKWORD() {
+    ImageBuffer saved;
+    if (puzzle.typed.size() < 3) {
+        message("3 LETTERS OR MORE", 149, 296, saved);
+        WAITSECONDS(1);
+        PUTIMAGE(149, 221, saved);
+    } else if (puzzle.typed == puzzle.current_master) {
+        CLICK();  // the master word itself never counts
+    } else {
+        int16_t code = 0;
+        DICTIONARY(puzzle.typed, code);
+        puzzle.last_lookup = code;
+        if (flags.sound) TONE(100, 0.2);
+        if (code == -1 && already_found(puzzle.typed)) {
+            message("ALREADY FOUND", 163, 267, saved);
+            if (flags.sound) TONE(100, 0.5);
+            WAITTICKS(15);
+            PUTIMAGE(163, 221, saved);
+        } else if (code == -1) {
+            add_found(puzzle.typed);
+            flags.new_word = true;
+            CLICK();
+            SHOWFOUND(puzzle.found, SHOW_FILLED);
+            if (flags.sound) PLAYMUSIC("O2L64CDEFG");
+        }
+    }
+    // The low buzz follows every check made while the last look-up of the run
+    // did not find its word, the too-short and master-word checks included.
+    if (puzzle.last_lookup != -1 && flags.sound) PLAYMUSIC("O0L16C");
+    fresh_row();
+}
