@@ -1,0 +1,245 @@
+// The line input editor: one line typed into a field of fixed width on the
+// graphics screen, with a blinking cursor, word jumps, deletions and the
+// keyboard's insert toggle. Positions count from 1 as the player sees them:
+// the cursor runs 1..W+1, and the content's character p is content[p - 1].
+#include "toolkit/esinputp.h"
+
+#include "platform/services.h"
+#include "toolkit/celltext.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/timing.h"
+
+namespace {
+
+constexpr int ENTER = 13;
+constexpr int ESC = 27;
+constexpr int BACKSPACE = 8;
+constexpr int CTRL_A = 1, CTRL_D = 4, CTRL_F = 6, CTRL_G = 7, CTRL_Q = 17, CTRL_S = 19,
+              CTRL_T = 20, CTRL_V = 22;
+constexpr int SCAN_HOME = 71, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_INS = 82,
+              SCAN_DEL = 83, SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116, SCAN_CTRL_END = 117;
+constexpr int TICKS_PER_BLINK = 3;  // about 0.16 s on, 0.16 s off
+
+int char_class(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 1;
+    if (c >= '0' && c <= '9') return 2;
+    if (c == ' ') return 32;
+    if (c < 32 || c == 127) return 8;
+    if (c >= 128) return 16;
+    return 4;  // the other printable characters
+}
+
+bool get_insert() {
+    bool insert, caps, num, scroll;
+    GETTOGGLES(insert, caps, num, scroll);
+    return insert;
+}
+
+void flip_insert() {
+    bool insert, caps, num, scroll;
+    GETTOGGLES(insert, caps, num, scroll);
+    SETTOGGLES(!insert, caps, num, scroll);
+}
+
+struct Editor {
+    std::string content;
+    int width = 0;
+    int cursor = 1;
+    bool insert = false;
+    int fg = 0, bg = 0, x = 0, y = 0;
+
+    int length() const { return static_cast<int>(content.size()); }
+    // The character at position p; past the content there is none, which
+    // is not a space either.
+    int at(int p) const { return p >= 1 && p <= length() ? static_cast<unsigned char>(content[p - 1]) : -1; }
+    bool space_at(int p) const { return at(p) == ' '; }
+
+    // Shows or hides the cursor: fg and bg exchanged in its box, so doing
+    // it twice gives the screen back as it was.
+    void flip_cursor() const {
+        const int h = CELLHEIGHT();
+        const int t = insert ? h - 15 / 4 : h - 1;
+        RECOLORBOX(x + 8 * (cursor - 1), y + t, x + 8 * cursor - 1, y + h,
+                   static_cast<uint16_t>(1u << (fg & 15)), static_cast<uint16_t>(1u << (bg & 15)),
+                   bg, fg);
+    }
+
+    void show() const {
+        TEXTAT(content, x, y, fg, bg);
+        TEXTAT(std::string(static_cast<size_t>(width - length()), '\0'), x + 8 * length(), y, fg, bg);
+    }
+
+    // Waits for the next key with the cursor blinking; the cursor is off
+    // again when it returns.
+    void next_key(int16_t& character, int16_t& scan) const {
+        flip_cursor();
+        bool shown = true;
+        int changes = 0;
+        int32_t last = TICKCOUNT();
+        for (;;) {
+            KEYPOLL(character, scan);  // sleeps in the platform while idle
+            if (character != 0 || scan != 0) break;
+            const int32_t now = TICKCOUNT();
+            if (now != last) {
+                last = now;
+                if (++changes % TICKS_PER_BLINK == 0) {
+                    flip_cursor();
+                    shown = !shown;
+                }
+            }
+        }
+        if (shown) flip_cursor();
+    }
+
+    void erase(int p, int n) { content.erase(static_cast<size_t>(p - 1), static_cast<size_t>(n)); }
+
+    void word_left() {
+        int p = std::min(cursor, width);
+        if (p > 1) {
+            --p;
+            while (space_at(p) && p > 1) --p;
+        }
+        while (!space_at(p) && p > 1) --p;
+        if (space_at(p)) ++p;
+        cursor = p;
+    }
+
+    void word_right() {
+        int p = std::min(cursor, width);
+        while (!space_at(p) && p < length()) ++p;
+        while (space_at(p)) ++p;
+        cursor = p;
+    }
+
+    void delete_word() {  // Ctrl-T
+        if (cursor > length()) return;
+        if (space_at(cursor)) {
+            while (cursor <= length() && space_at(cursor)) erase(cursor, 1);
+        } else {
+            while (cursor <= length() && !space_at(cursor)) erase(cursor, 1);
+        }
+    }
+
+    void cut_rest() {  // Ctrl-End
+        if (cursor <= length()) content.resize(static_cast<size_t>(cursor - 1));
+    }
+
+    void type(unsigned char c, int16_t classes) {
+        if (length() >= width) return;  // full, even in overwrite mode
+        if ((char_class(c) & classes) == 0 || cursor > width) return;
+        if (cursor > length()) {
+            content.resize(static_cast<size_t>(cursor - 1), ' ');
+            content.push_back(static_cast<char>(c));
+        } else if (insert) {
+            content.insert(static_cast<size_t>(cursor - 1), 1, static_cast<char>(c));
+        } else {
+            content[static_cast<size_t>(cursor - 1)] = static_cast<char>(c);
+        }
+        ++cursor;
+    }
+};
+
+}  // namespace
+
+void CHARCLASS(const std::string& text, int16_t mask, int16_t& position) {
+    position = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (char_class(static_cast<unsigned char>(text[i])) & mask) {
+            position = static_cast<int16_t>(i + 1);
+            return;
+        }
+    }
+}
+
+void ESINPUTP(std::string& field, int16_t& count, int16_t& classes, int16_t& mode,
+              int16_t& fg, int16_t& bg, int16_t& x, int16_t& y, int16_t& result) {
+    result = 0;
+    Editor ed;
+    ed.width = static_cast<int>(field.size());
+    const int given = std::max(0, std::min<int>(count, ed.width));
+    ed.content = field.substr(0, static_cast<size_t>(given));
+    ed.cursor = ed.length() + 1;
+    ed.insert = get_insert();
+    ed.fg = fg;
+    ed.bg = bg;
+    ed.x = x;
+    ed.y = y;
+
+    bool prefix = false;  // Ctrl-Q waiting for its second key
+    for (;;) {
+        ed.show();
+        int16_t character = 0;
+        int16_t scan = 0;
+        ed.next_key(character, scan);
+        const int c = character & 0xFF;
+
+        if (prefix) {
+            prefix = false;
+            if (c == 0) continue;  // an extended key ends the prefix unused
+            // The second key counts by its capital, so Ctrl-Q Ctrl-S is
+            // Ctrl-Q S.
+            int second = c;
+            if (second >= 1 && second <= 26) second += 64;
+            if (second >= 'a' && second <= 'z') second -= 32;
+            if (second == 'S') ed.cursor = 1;
+            else if (second == 'D') ed.cursor = ed.length() + 1;
+            else if (second == 'Y') ed.cut_rest();
+            continue;
+        }
+
+        if (c == 0) {  // extended keys go by scan code
+            switch (scan) {
+            case SCAN_LEFT: if (ed.cursor > 1) --ed.cursor; break;
+            case SCAN_RIGHT: if (ed.cursor <= ed.width) ++ed.cursor; break;
+            case SCAN_HOME: ed.cursor = 1; break;
+            case SCAN_END: ed.cursor = ed.length() + 1; break;
+            case SCAN_CTRL_LEFT: ed.word_left(); break;
+            case SCAN_CTRL_RIGHT: ed.word_right(); break;
+            case SCAN_DEL: if (ed.cursor <= ed.length()) ed.erase(ed.cursor, 1); break;
+            case SCAN_CTRL_END: ed.cut_rest(); break;
+            case SCAN_INS: ed.insert = get_insert(); break;  // the platform flipped it
+            default: break;
+            }
+            continue;
+        }
+
+        switch (c) {
+        case CTRL_S: if (ed.cursor > 1) --ed.cursor; break;
+        case CTRL_D: if (ed.cursor <= ed.width) ++ed.cursor; break;
+        case CTRL_A: ed.word_left(); break;
+        case CTRL_F: ed.word_right(); break;
+        case CTRL_G: if (ed.cursor <= ed.length()) ed.erase(ed.cursor, 1); break;
+        case BACKSPACE:
+            if (ed.cursor > 1) {
+                --ed.cursor;
+                if (ed.cursor <= ed.length()) ed.erase(ed.cursor, 1);
+            }
+            break;
+        case CTRL_T: ed.delete_word(); break;
+        case CTRL_V:
+            flip_insert();
+            ed.insert = get_insert();
+            break;
+        case CTRL_Q: prefix = true; break;
+        case ENTER:
+            if (mode != -1 || ed.length() == ed.width) {
+                result = ENTER;
+            }
+            break;
+        case ESC:
+            if (mode != -1) result = ESC;
+            break;
+        default:
+            if (c >= 32) ed.type(static_cast<unsigned char>(c), classes);
+            break;  // Tab, Ctrl-C, Ctrl-R and the other control codes
+        }
+        if (result != 0) break;
+    }
+
+    // Finish: clear the rest of the field and hand back the content.
+    const int len = ed.length();
+    TEXTAT(std::string(static_cast<size_t>(ed.width - len), ' '), ed.x + 8 * len, ed.y, ed.fg, ed.bg);
+    count = static_cast<int16_t>(len);
+    field = ed.content;
+    field.resize(static_cast<size_t>(ed.width), ' ');
+}
