@@ -22,6 +22,11 @@ bool console_active();
 void render_display(uint32_t* argb);
 // The shown screen as colour numbers (the console drawn as colours 7 and 0).
 void render_display_colours(uint8_t* colours);
+// One row of the console text, 1-25, CONSOLE_COLUMNS characters.
+std::string console_text(int row);
+// Everything the core keeps put back as at start: pages, palette, console,
+// toggles, type-ahead buffer, close handler, random generator (tests).
+void core_reset();
 
 // One tone or rest of the speaker; frequency 0 is a rest.
 struct Note {

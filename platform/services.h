@@ -31,6 +31,9 @@ void SHOWPAGE(int page);   // displayed from the next retrace on
 void DRAWPAGE(int page);   // later toolkit drawing goes there
 int shown_page();
 int drawing_page();
+// The 640 x 350 surface set up: both pages cleared, palette reset, pages 0
+// shown and drawn, the text console left. SHOWPAGE also leaves the console.
+void graphics_mode();
 
 void BOX(int x1, int y1, int x2, int y2, int colour);      // corners inclusive
 void FILLBOX(int x1, int y1, int x2, int y2, int colour);  // corners inclusive
@@ -69,7 +72,10 @@ bool PRINTERREADY(int port);
 
 // ---------------------------------------------------------------------------
 // Text console: 80 x 25 cells, grey on black, used before the graphics
-// surface is set up (the missing-files screen) and after TEXTMODE.
+// surface is set up (the missing-files screen) and after TEXTMODE. The
+// program starts on the console, as it was started from the DOS prompt.
+constexpr int CONSOLE_COLUMNS = 80;
+constexpr int CONSOLE_ROWS = 25;
 
 std::string READCHAR();  // waits for one keystroke; no echo
 void TEXTMODE();         // graphics left; cleared console

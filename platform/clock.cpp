@@ -1,0 +1,101 @@
+// The clock: the BIOS tick counter derived from the back end's time of day,
+// the tick waits, the time and date texts and the random generator that the
+// game re-seeds from the timer.
+#include <cmath>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/core.h"
+
+namespace {
+
+constexpr int32_t LAST_TICK = 1573039;  // the counter returns to 0 at midnight
+constexpr double DAY_MS = 86400000.0;
+
+// The random generator: a 24-bit linear congruential sequence.
+constexpr uint32_t DEFAULT_SEED = 0x50000;
+uint32_t random_state = DEFAULT_SEED;
+
+int32_t ticks_at(double ms_since_midnight) {
+    const double t = std::floor(ms_since_midnight / TICK_MS);
+    if (t < 0) return 0;
+    return t > LAST_TICK ? LAST_TICK : static_cast<int32_t>(t);
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t day_number(int year, int month, int day) {
+    const int64_t y = year - (month <= 2);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// The counter changes 1573040 times a day: at each tick boundary and at
+// midnight. Changes since a fixed origin, so a wait is not disturbed when
+// the counter returns to 0.
+int64_t changes_since_origin(const ClockReading& r) {
+    return day_number(r.year, r.month, r.day) * (LAST_TICK + 1) + ticks_at(r.ms_since_midnight);
+}
+
+double absolute_ms(const ClockReading& r) {
+    return static_cast<double>(day_number(r.year, r.month, r.day)) * DAY_MS + r.ms_since_midnight;
+}
+
+// The moment of change number n (counted as above): its day and the tick
+// boundary inside it, tick 0 being midnight.
+double absolute_ms_of_change(int64_t change) {
+    const int64_t day = change / (LAST_TICK + 1);
+    const int64_t tick = change % (LAST_TICK + 1);
+    return static_cast<double>(day) * DAY_MS + static_cast<double>(tick) * TICK_MS;
+}
+
+}  // namespace
+
+int32_t tick_counter() { return ticks_at(backend_clock().ms_since_midnight); }
+
+void wait_tick_changes(uint32_t n) {
+    if (n == 0) return;
+    const int64_t target = changes_since_origin(backend_clock()) + n;
+    const double target_ms = absolute_ms_of_change(target);
+    for (;;) {
+        const ClockReading now = backend_clock();
+        if (changes_since_origin(now) >= target) return;
+        const double left = target_ms - absolute_ms(now);
+        // Rounding may leave the clock a hair short of the boundary.
+        backend_sleep(left > 0.001 ? left : 0.001);
+    }
+}
+
+void sleep_ms(double ms) {
+    if (ms > 0) backend_sleep(ms);
+}
+
+std::string time_of_day() {
+    const long seconds = static_cast<long>(std::floor(backend_clock().ms_since_midnight / 1000.0)) % 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+std::string date_text() {
+    const ClockReading r = backend_clock();
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", r.month, r.day, r.year);
+    return text;
+}
+
+// Seeded from the timer at tick resolution: two re-seeds within one tick
+// give the same sequence.
+void random_reseed() {
+    const uint32_t ticks = static_cast<uint32_t>(tick_counter());
+    random_state = (ticks ^ (ticks << 8) ^ (ticks >> 16)) & 0xFFFFFF;
+}
+
+double random_fraction() {
+    random_state = (random_state * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return random_state / 16777216.0;
+}
+
+void core_reset_clock() { random_state = DEFAULT_SEED; }

@@ -1,0 +1,7 @@
+// Inside the shared core only: each module's part of core_reset.
+#pragma once
+
+void core_reset_surface();
+void core_reset_keys();
+void core_reset_clock();
+void core_reset_run();

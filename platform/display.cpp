@@ -1,0 +1,33 @@
+// What the player sees: the shown page through the palette, or the text
+// console drawn with the cell font in grey on black.
+#include <cstring>
+
+#include "platform/backend.h"
+
+void render_display_colours(uint8_t* colours) {
+    if (!console_active()) {
+        std::memcpy(colours, page_pixels(shown_page()), PAGE_BYTES);
+        return;
+    }
+    for (int row = 0; row < CONSOLE_ROWS; ++row) {
+        const std::string text = console_text(row + 1);
+        for (int col = 0; col < CONSOLE_COLUMNS; ++col) {
+            const uint8_t* glyph = cell_glyph(static_cast<unsigned char>(text[col]));
+            for (int line = 0; line < 14; ++line)
+                for (int bit = 0; bit < 8; ++bit)
+                    colours[(row * 14 + line) * SCREEN_W + col * 8 + bit] =
+                        (glyph[line] & (0x80 >> bit)) ? 7 : 0;
+        }
+    }
+}
+
+void render_display(uint32_t* argb) {
+    static uint8_t colours[PAGE_BYTES];
+    render_display_colours(colours);
+    // The console is grey on black whatever the palette registers hold.
+    const bool console = console_active();
+    uint32_t lookup[16];
+    for (int c = 0; c < 16; ++c)
+        lookup[c] = 0xFF000000u | display_rgb(console ? (c == 7 ? 7 : 0) : palette_register(c));
+    for (int i = 0; i < PAGE_BYTES; ++i) argb[i] = lookup[colours[i]];
+}

@@ -1,0 +1,348 @@
+// The scripted back end: a virtual clock that moves only by waits, sounds
+// and keyboard polls, keys from a script, and every output written down
+// (screenshots, the sound log, the printed lines), so that one script on one
+// game folder always gives the same files.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+#include "platform/headless/testing.h"
+
+namespace {
+
+constexpr int64_t NS_PER_MS = 1000000;
+constexpr int64_t NS_PER_DAY = 86400000LL * NS_PER_MS;
+// A run that polls this long without a key is waiting for one that never comes.
+constexpr int64_t STUCK_POLLS = 10 * 60 * 1000;
+
+constexpr int64_t days_from_civil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+// The clock of a run that gave no --start: 2026-01-01 09:00:00.
+struct Clock {
+    int64_t start_day = days_from_civil(2026, 1, 1);  // days since 1970-01-01
+    int64_t start_of_day = 9 * 3600000LL * 1000000;   // ns since midnight at the start
+    int64_t elapsed = 0;                              // ns of virtual time since the start
+};
+
+Clock clock_state;
+bool runner = false;  // platform_start was called: a script drives the run
+std::vector<ScriptLine> script;
+size_t next_line = 0;
+bool script_done = false;
+int64_t wait_until = -1;  // ns of elapsed time while a `wait` runs
+int64_t idle_polls = 0;   // consecutive polls with no key coming
+bool printer_ready = true;
+std::string out_dir = ".";
+std::FILE* sound_file = nullptr;
+std::FILE* printer_file = nullptr;
+std::vector<LoggedNote> sounds;
+std::vector<std::string> printed;
+
+void civil_from_days(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int days_in_month(int y, int m) {
+    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : DAYS[m - 1];
+}
+
+void set_clock(int year, int month, int day, double ms_since_midnight) {
+    clock_state.start_day = days_from_civil(year, month, day);
+    clock_state.start_of_day = static_cast<int64_t>(std::llround(ms_since_midnight * NS_PER_MS));
+    clock_state.elapsed = 0;
+}
+
+void advance_ns(int64_t ns) {
+    if (ns > 0) clock_state.elapsed += ns;
+}
+void advance_ms(double ms) {
+    if (ms > 0) advance_ns(static_cast<int64_t>(std::ceil(ms * NS_PER_MS)));
+}
+double elapsed_ms() { return static_cast<double>(clock_state.elapsed) / NS_PER_MS; }
+
+[[noreturn]] void fail(int status, const std::string& message) {
+    std::fprintf(stderr, "lexaton-headless: %s\n", message.c_str());
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+std::string out_path(const std::string& name) { return out_dir + "/" + name; }
+
+void write_line(std::FILE* file, const std::string& line) {
+    if (!file) return;
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF ||
+        std::fflush(file) != 0)
+        fail(1, "cannot write a log into " + out_dir + ": " + std::strerror(errno));
+}
+
+// NAME.png as the player sees it, and NAME.page with its colour numbers.
+void shot(const std::string& name) {
+    static uint8_t colours[PAGE_BYTES];
+    static uint32_t argb[PAGE_BYTES];
+    static uint8_t rgb[PAGE_BYTES * 3];
+    render_display_colours(colours);
+    render_display(argb);
+    for (int i = 0; i < PAGE_BYTES; ++i) {
+        rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
+    }
+    const std::string page = out_path(name + ".page");
+    std::FILE* file = std::fopen(page.c_str(), "wb");
+    if (!file || std::fwrite(colours, 1, PAGE_BYTES, file) != PAGE_BYTES || std::fclose(file) != 0)
+        fail(1, "cannot write " + page + ": " + std::strerror(errno));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = SCREEN_W;
+    image.height = SCREEN_H;
+    image.format = PNG_FORMAT_RGB;
+    const std::string png = out_path(name + ".png");
+    if (!png_image_write_to_file(&image, png.c_str(), 0, rgb, 0, nullptr))
+        fail(1, "cannot write " + png + ": " + image.message);
+}
+
+void play_line(const ScriptLine& line) {
+    switch (line.kind) {
+        case ScriptLine::Key:
+        case ScriptLine::Type:
+            for (const ScriptKey& key : line.keys) script_press(key);
+            break;
+        case ScriptLine::Wait: wait_until = clock_state.elapsed + static_cast<int64_t>(std::llround(line.ms * NS_PER_MS)); break;
+        case ScriptLine::Shot: shot(line.name); break;
+        case ScriptLine::Printer: printer_ready = line.ready; break;
+        case ScriptLine::Close: run_close_handler(); break;
+        case ScriptLine::Kill:
+            // A power cut: the logs are written line by line, so they are
+            // complete up to here.
+            std::_Exit(137);
+    }
+}
+
+// At a poll that finds the buffer empty, lines are carried out until one
+// has queued a key or started a wait, or the script has run out.
+void take_script_lines() {
+    if (wait_until >= 0 && clock_state.elapsed < wait_until) return;
+    wait_until = -1;
+    while (next_line < script.size()) {
+        const ScriptLine& line = script[next_line++];
+        play_line(line);
+        if (line.kind == ScriptLine::Key || line.kind == ScriptLine::Type || line.kind == ScriptLine::Wait) return;
+    }
+    if (!script_done) {
+        script_done = true;
+        idle_polls = 0;
+        run_close_handler();
+    }
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+bool parse_start(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+        return false;
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > days_in_month(y, mo) || h > 23 || mi > 59 || s > 59 ||
+        h < 0 || mi < 0 || s < 0)
+        return false;
+    set_clock(y, mo, d, ((h * 60.0 + mi) * 60.0 + s) * 1000.0);
+    return true;
+}
+
+constexpr const char* USAGE =
+    "usage: lexaton-headless --script FILE [--dir GAME_DIR] [--out DIR]\n"
+    "                        [--start \"YYYY-MM-DD HH:MM:SS\"] [--printer ready|offline]\n";
+
+bool usage_error(const std::string& message) {
+    std::fprintf(stderr, "lexaton-headless: %s\n%s", message.c_str(), USAGE);
+    return false;
+}
+
+void start_state() {
+    core_reset();
+    set_host_locks(false, true);  // Num Lock on, as the BIOS of the day left it
+    clock_state = Clock{};
+    script.clear();
+    next_line = 0;
+    script_done = false;
+    wait_until = -1;
+    idle_polls = 0;
+    printer_ready = true;
+    sounds.clear();
+    printed.clear();
+}
+
+}  // namespace
+
+ClockReading backend_clock() {
+    const int64_t now = clock_state.start_of_day + clock_state.elapsed;
+    const int64_t day = clock_state.start_day + now / NS_PER_DAY;
+    ClockReading r;
+    civil_from_days(day, r.year, r.month, r.day);
+    r.ms_since_midnight = static_cast<double>(now % NS_PER_DAY) / NS_PER_MS;
+    return r;
+}
+
+void backend_idle_poll() {
+    if (runner) take_script_lines();
+    if (!key_buffer_empty()) {
+        idle_polls = 0;
+    } else if (++idle_polls >= STUCK_POLLS && (!runner || script_done)) {
+        fail(3, runner ? "the game still waits for a key 10 minutes after the script ended"
+                       : "a test waited 10 virtual minutes for a key that never came");
+    }
+    advance_ms(1.0);
+}
+
+void backend_sleep(double ms) { advance_ms(ms); }
+
+void backend_play(const std::vector<Note>& notes) {
+    for (const Note& note : notes) {
+        if (!(note.ms > 0)) continue;
+        const bool rest = !(note.frequency > 0);
+        sounds.push_back({elapsed_ms(), rest ? 0.0 : note.frequency, note.ms});
+        char line[96];
+        std::snprintf(line, sizeof line, "%.2f %s %.2f %.2f", elapsed_ms(), rest ? "rest" : "tone",
+                      rest ? 0.0 : note.frequency, note.ms);
+        write_line(sound_file, line);
+        advance_ms(note.ms);
+    }
+}
+
+void backend_print_line(const std::string& text) {
+    printed.push_back(text);
+    write_line(printer_file, text);
+}
+
+bool backend_printer_ready(int port) { return port == 1 && printer_ready; }
+
+bool platform_start(int argc, char** argv) {
+    std::string script_path, dir, out = ".", start, printer = "ready";
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option != "--script" && option != "--dir" && option != "--out" && option != "--start" &&
+            option != "--printer")
+            return usage_error("unknown option " + option);
+        if (i + 1 >= argc) return usage_error(option + " needs a value");
+        const std::string value = argv[++i];
+        if (option == "--script") script_path = value;
+        if (option == "--dir") dir = value;
+        if (option == "--out") out = value;
+        if (option == "--start") start = value;
+        if (option == "--printer") printer = value;
+    }
+    if (script_path.empty()) return usage_error("--script FILE is required");
+    start_state();
+    if (!start.empty() && !parse_start(start)) return usage_error("--start is \"YYYY-MM-DD HH:MM:SS\": " + start);
+    if (printer != "ready" && printer != "offline") return usage_error("--printer is ready or offline");
+    printer_ready = printer == "ready";
+
+    std::string text, error;
+    if (!read_file(script_path, text)) return usage_error("cannot read the script " + script_path);
+    if (!parse_script(text, script, error)) return usage_error(script_path + " " + error);
+
+    // The output folder is named from where the runner was started.
+    if (out.empty()) out = ".";
+    if (out[0] != '/') {
+        char here[4096];
+        if (!getcwd(here, sizeof here)) return usage_error(std::string("cannot read the current folder: ") + std::strerror(errno));
+        out = std::string(here) + "/" + out;
+    }
+    struct stat info;
+    if (stat(out.c_str(), &info) != 0 && mkdir(out.c_str(), 0777) != 0)
+        return usage_error("cannot make the output folder " + out + ": " + std::strerror(errno));
+    out_dir = out;
+    if (!dir.empty() && chdir(dir.c_str()) != 0)
+        return usage_error("cannot enter the game folder " + dir + ": " + std::strerror(errno));
+
+    sound_file = std::fopen(out_path("sound.log").c_str(), "w");
+    printer_file = std::fopen(out_path("printer.txt").c_str(), "wb");
+    if (!sound_file || !printer_file) return usage_error("cannot write into " + out_dir + ": " + std::strerror(errno));
+    runner = true;
+    return true;
+}
+
+void platform_exit(int status) {
+    if (sound_file) std::fclose(sound_file);
+    if (printer_file) std::fclose(printer_file);
+    sound_file = printer_file = nullptr;
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+// Test hooks.
+
+void headless_reset() {
+    start_state();
+    runner = false;
+}
+
+void headless_queue_pair(int16_t character, int16_t scan) {
+    key_push(character, scan);
+    idle_polls = 0;
+}
+
+bool headless_queue_key(const std::string& name) {
+    ScriptKey key;
+    if (!script_key_by_name(name, key)) return false;
+    script_press(key);
+    idle_polls = 0;
+    return true;
+}
+
+bool headless_type(const std::string& text) {
+    std::vector<ScriptKey> keys;
+    for (char c : text) {
+        ScriptKey key;
+        if (!script_key_for_char(c, key)) return false;
+        keys.push_back(key);
+    }
+    for (const ScriptKey& key : keys) script_press(key);
+    idle_polls = 0;
+    return true;
+}
+
+void headless_set_clock(int year, int month, int day, double ms_since_midnight) {
+    set_clock(year, month, day, ms_since_midnight);
+}
+
+double headless_virtual_ms() { return elapsed_ms(); }
+const std::vector<LoggedNote>& headless_sounds() { return sounds; }
+const std::vector<std::string>& headless_printed() { return printed; }
+void headless_set_printer(bool ready) { printer_ready = ready; }

@@ -1,0 +1,180 @@
+// The runner's script language and its key names.
+#include "platform/headless/script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+PcKey letter(char c) { return static_cast<PcKey>(static_cast<int>(PcKey::A) + (c - 'A')); }
+PcKey offset(PcKey first, int i) { return static_cast<PcKey>(static_cast<int>(first) + i); }
+
+struct Named {
+    const char* name;
+    PcKey key;
+};
+constexpr Named NAMED[] = {
+    {"Enter", PcKey::Enter}, {"KeypadEnter", PcKey::KeypadEnter}, {"Esc", PcKey::Esc},
+    {"Space", PcKey::Space}, {"Backspace", PcKey::Backspace},     {"Tab", PcKey::Tab},
+    {"Up", PcKey::Up},       {"Down", PcKey::Down},               {"Left", PcKey::Left},
+    {"Right", PcKey::Right}, {"PgUp", PcKey::PgUp},               {"PgDn", PcKey::PgDn},
+    {"Home", PcKey::Home},   {"End", PcKey::End},                 {"Ins", PcKey::Ins},
+    {"Del", PcKey::Del},
+};
+
+struct Typed {
+    char plain, shifted;
+    PcKey key;
+};
+constexpr Typed TYPED[] = {
+    {'-', '_', PcKey::Minus},      {'=', '+', PcKey::Equals},        {'[', '{', PcKey::LeftBracket},
+    {']', '}', PcKey::RightBracket}, {';', ':', PcKey::Semicolon},   {'\'', '"', PcKey::Apostrophe},
+    {'`', '~', PcKey::Grave},      {'\\', '|', PcKey::Backslash},    {',', '<', PcKey::Comma},
+    {'.', '>', PcKey::Period},     {'/', '?', PcKey::Slash},
+};
+
+bool cursor_key(const std::string& name, PcKey& key) {
+    for (int i = 6; i < 16; ++i)  // Up ... Del
+        if (name == NAMED[i].name) {
+            key = NAMED[i].key;
+            return true;
+        }
+    return false;
+}
+
+// "250ms", "2s", "1.5s".
+bool parse_duration(const std::string& text, double& ms) {
+    size_t digits = 0;
+    while (digits < text.size() && (std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
+        ++digits;
+    if (digits == 0) return false;
+    const std::string number = text.substr(0, digits), unit = text.substr(digits);
+    if (number.find('.') != number.rfind('.') || number == ".") return false;
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (unit == "ms")
+        ms = value;
+    else if (unit == "s")
+        ms = value * 1000.0;
+    else
+        return false;
+    return ms <= 86400000.0 * 365;
+}
+
+}  // namespace
+
+bool script_key_by_name(const std::string& name, ScriptKey& key) {
+    key = ScriptKey{PcKey::None, {}, 0};
+    if (name.size() == 1) {
+        const char c = name[0];
+        if (c >= 'A' && c <= 'Z') return key = {letter(c), {}, +1}, true;
+        if (c >= 'a' && c <= 'z') return key = {letter(static_cast<char>(c - 32)), {}, -1}, true;
+        if (c >= '0' && c <= '9') return key = {offset(PcKey::Digit0, c - '0'), {}, 0}, true;
+        return false;
+    }
+    for (const Named& n : NAMED)
+        if (name == n.name) return key.key = n.key, true;
+    if (name == "Shift+Tab") return key = {PcKey::Tab, {true, false, false}, 0}, true;
+    if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9')
+        return key.key = offset(PcKey::F1, name[1] - '1'), true;
+    if (name == "F10") return key.key = PcKey::F10, true;
+    if (name.size() == 7 && name.compare(0, 6, "Keypad") == 0 && name[6] >= '0' && name[6] <= '9')
+        return key.key = offset(PcKey::Keypad0, name[6] - '0'), true;
+    if (name.compare(0, 5, "Ctrl+") == 0) {
+        const std::string rest = name.substr(5);
+        key.mods.ctrl = true;
+        if (rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') return key.key = letter(rest[0]), true;
+        return cursor_key(rest, key.key);
+    }
+    return false;
+}
+
+bool script_key_for_char(char c, ScriptKey& key) {
+    key = ScriptKey{PcKey::None, {}, 0};
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return script_key_by_name(std::string(1, c), key);
+    if (c == ' ') return key.key = PcKey::Space, true;
+    static constexpr char DIGIT_SHIFTED[] = ")!@#$%^&*(";
+    if (const char* at = c ? std::strchr(DIGIT_SHIFTED, c) : nullptr)
+        return key = {offset(PcKey::Digit0, static_cast<int>(at - DIGIT_SHIFTED)), {true, false, false}, 0}, true;
+    for (const Typed& t : TYPED) {
+        if (c == t.plain) return key.key = t.key, true;
+        if (c == t.shifted) return key = {t.key, {true, false, false}, 0}, true;
+    }
+    return false;
+}
+
+void script_press(const ScriptKey& key) {
+    KeyMods mods = key.mods;
+    if (key.letter_case != 0) {
+        // The named letter comes out whatever Caps Lock says.
+        bool insert, caps, num, scroll;
+        GETTOGGLES(insert, caps, num, scroll);
+        mods.shift = (key.letter_case > 0) != caps;
+    }
+    key_press(key.key, mods);
+}
+
+bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+    lines.clear();
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line.erase(0, first);
+        const size_t space = line.find(' ');
+        const std::string word = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        // The argument of every line but `type` is one word.
+        std::string arg = rest;
+        while (!arg.empty() && (arg.back() == ' ' || arg.back() == '\t')) arg.pop_back();
+        while (!arg.empty() && (arg.front() == ' ' || arg.front() == '\t')) arg.erase(0, 1);
+
+        ScriptLine out{ScriptLine::Close, {}, 0, {}, false, number};
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why + ": " + line;
+            return false;
+        };
+        if (word == "key") {
+            ScriptKey key;
+            if (!script_key_by_name(arg, key)) return fail("unknown key name");
+            out.kind = ScriptLine::Key;
+            out.keys.push_back(key);
+        } else if (word == "type") {
+            if (rest.empty()) return fail("nothing to type");
+            out.kind = ScriptLine::Type;
+            for (char c : rest) {
+                ScriptKey key;
+                if (!script_key_for_char(c, key)) return fail(std::string("no key types the character '") + c + "'");
+                out.keys.push_back(key);
+            }
+        } else if (word == "wait") {
+            out.kind = ScriptLine::Wait;
+            if (!parse_duration(arg, out.ms)) return fail("a duration is a number and ms or s");
+        } else if (word == "shot") {
+            out.kind = ScriptLine::Shot;
+            if (arg.empty() || arg.find_first_of(" \t") != std::string::npos) return fail("a shot needs one name");
+            out.name = arg;
+        } else if (word == "printer") {
+            out.kind = ScriptLine::Printer;
+            if (arg == "ready")
+                out.ready = true;
+            else if (arg != "offline")
+                return fail("the printer is ready or offline");
+        } else if (word == "close" || word == "kill") {
+            out.kind = word == "close" ? ScriptLine::Close : ScriptLine::Kill;
+            if (!arg.empty()) return fail("takes no argument");
+        } else {
+            return fail("unknown command");
+        }
+        lines.push_back(out);
+    }
+    return true;
+}

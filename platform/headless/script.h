@@ -1,0 +1,35 @@
+// The runner's key script: its lines, parsed and checked before the game
+// starts, and the key names that script lines and tests use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct ScriptKey {
+    PcKey key;
+    KeyMods mods;
+    int letter_case = 0;  // +1 a capital, -1 a small letter (whatever Caps Lock says), 0 other keys
+};
+
+struct ScriptLine {
+    enum Kind { Key, Type, Wait, Shot, Printer, Close, Kill } kind;
+    std::vector<ScriptKey> keys;  // Key: one, Type: one a character
+    double ms = 0;                // Wait
+    std::string name;             // Shot
+    bool ready = false;           // Printer
+    int number = 0;               // line number in the file
+};
+
+// A key by its script name: A-Z, a-z, 0-9, Enter, KeypadEnter, Esc, Space,
+// Backspace, Tab, Shift+Tab, Up, Down, Left, Right, PgUp, PgDn, Home, End,
+// Ins, Del, Ctrl+ one of the cursor keys, F1-F10, Ctrl+A-Ctrl+Z,
+// Keypad0-Keypad9.
+bool script_key_by_name(const std::string& name, ScriptKey& key);
+// The key that types one character of a `type` line.
+bool script_key_for_char(char c, ScriptKey& key);
+// Parses a whole script; on a bad line, false with the message in error.
+bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+// Puts a key into the type-ahead buffer as the keyboard would.
+void script_press(const ScriptKey& key);

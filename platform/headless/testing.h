@@ -1,0 +1,39 @@
+// Hooks for unit tests that link the scripted back end without starting the
+// runner. Without platform_start the back end is in test mode: the virtual
+// clock starts at 2026-01-01 09:00:00, a keyboard poll that finds no key
+// counts 1 ms and never closes the window, and after 10 virtual minutes of
+// polls without a key the test is stopped with a message (a test waiting for
+// a key that never comes fails instead of hanging).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LoggedNote {
+    double start_ms;   // virtual time since the reset
+    double frequency;  // Hz, 0 for a rest
+    double ms;
+};
+
+// Everything as at start: pages, palette, console, toggles (Num Lock on, the
+// rest off), type-ahead buffer, close handler, random generator, clock,
+// sound log, printed lines, printer ready.
+void headless_reset();
+
+void headless_queue_pair(int16_t character, int16_t scan);
+// A key by the runner's script name ("Enter", "a", "Ctrl+X", "Keypad7" ...);
+// false for an unknown name.
+bool headless_queue_key(const std::string& name);
+// A `type` line: every character as its key; false (nothing queued) when a
+// character has no key.
+bool headless_type(const std::string& text);
+
+// Sets the clock to that moment (ms_since_midnight from 0 to 86399999.999)
+// and counts the virtual time from 0 again.
+void headless_set_clock(int year, int month, int day, double ms_since_midnight);
+double headless_virtual_ms();  // since the reset or the last headless_set_clock
+
+const std::vector<LoggedNote>& headless_sounds();
+const std::vector<std::string>& headless_printed();
+void headless_set_printer(bool ready);

@@ -1,0 +1,37 @@
+// The printer ports and the end of the run: the close handler that the
+// window's close button (or the end of a script) calls.
+#include "platform/backend.h"
+#include "platform/core.h"
+
+namespace {
+
+void (*close_handler)() = nullptr;
+bool closing = false;
+
+}  // namespace
+
+void PRINTLINE(const std::string& text) { backend_print_line(text); }
+
+// Only port 1 leads to a printer; 2 and 3 are never ready.
+bool PRINTERREADY(int port) { return port == 1 && backend_printer_ready(1); }
+
+void on_close(void (*handler)()) { close_handler = handler; }
+
+void run_close_handler() {
+    if (closing) return;
+    closing = true;
+    if (close_handler) close_handler();
+    platform_exit(0);
+}
+
+void core_reset_run() {
+    close_handler = nullptr;
+    closing = false;
+}
+
+void core_reset() {
+    core_reset_surface();
+    core_reset_keys();
+    core_reset_clock();
+    core_reset_run();
+}
