@@ -1,0 +1,132 @@
+// The words-found panel and the list picker. Both use the same box of the
+// right-hand panel: interior cell rows 3-16, columns 56-76, no frame line,
+// so the filled area covers rows 2-17 and columns 55-77.
+#include "lists/showfound.h"
+
+#include <cstdint>
+
+#include "lists/listtext.h"
+#include "platform/services.h"
+#include "toolkit/celltext.h"
+#include "toolkit/ewindc.h"
+#include "toolkit/keyboard.h"
+
+namespace {
+
+constexpr int BOX_TOP = 3;
+constexpr int BOX_LEFT = 56;
+constexpr int BOX_BOTTOM = 16;
+constexpr int BOX_RIGHT = 76;
+constexpr int ROWS = 14;          // list rows, cell rows 3-16
+constexpr int ROW_COLUMN = 57;
+
+constexpr int PANEL_FG = 9;
+constexpr int PICKER_FG = 15;
+constexpr int BOX_BG = 0;
+constexpr int TITLE_COLOUR = 14;
+constexpr int HIGHLIGHT_FG = 2;
+constexpr int HIGHLIGHT_BG = 15;
+
+void panel_box(int fg, const std::string& title_text) {
+    int16_t top = BOX_TOP, left = BOX_LEFT, bottom = BOX_BOTTOM, right = BOX_RIGHT;
+    int16_t style = 0, wfg = static_cast<int16_t>(fg), wbg = BOX_BG;
+    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0;
+    int16_t title_colour = TITLE_COLOUR;
+    std::string title = title_text;
+    EWINDC(top, left, bottom, right, style, wfg, wbg, explode, shadow, shadow_a,
+           shadow_b, title_colour, title);
+}
+
+void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figures,
+                      int top, int cursor) {
+    for (int i = 1; i <= ROWS; ++i) {
+        bool lit = i == cursor;
+        TEXTCELL(picklist_row(list, mode, figures, top + i - 1), i + 2, ROW_COLUMN,
+                 lit ? HIGHLIGHT_FG : PANEL_FG, lit ? HIGHLIGHT_BG : BOX_BG);
+    }
+}
+
+// Scan codes of the cursor block (character 0) and the control keys that
+// do the same on keyboards without one.
+constexpr int SCAN_UP = 72, SCAN_DOWN = 80, SCAN_PGUP = 73, SCAN_PGDN = 81;
+constexpr int CTRL_E = 5, CTRL_X = 24, CTRL_R = 18, CTRL_C = 3;
+constexpr int KEY_ENTER = 13, KEY_ESC = 27;
+
+}  // namespace
+
+std::string showfound_row(const WordList& list, int state, int e) {
+    int n = list_length(list);
+    int s = state == SHOW_EMPTY ? 1 : n;
+    int k = s - e + 1;
+    if (k <= 0) return std::string(11, ' ');
+    std::string text = std::to_string(k);
+    if (k < 10) text += ' ';
+    text += ": ";
+    text += list_entry(list, k);
+    return fit_text(text, 19);
+}
+
+void SHOWFOUND(const WordList& list, int state) {
+    int n = list_length(list);
+    std::string title = " WORDS FOUND:";
+    title += state == SHOW_EMPTY ? " 0 " : " " + std::to_string(n) + " ";
+    panel_box(PANEL_FG, title);
+    for (int e = 1; e <= ROWS; ++e)
+        TEXTCELL(showfound_row(list, state, e), e + 2, ROW_COLUMN, PANEL_FG, BOX_BG);
+}
+
+std::string picklist_row(const WordList& list, PickMode mode, const WordList& figures,
+                         int n) {
+    std::string number = std::to_string(n);
+    if (n < 10) number += "  : ";
+    else if (n <= 99) number += " : ";
+    else number += ": ";
+    std::string word = n <= list_length(list) ? fit_text(list_entry(list, n), 19) : "";
+    // The number and at most 8 letters of the word.
+    std::string row = (number + word).substr(0, 13);
+    if (mode == PICK_SELECT) row += " " + list_entry(figures, n);
+    return fit_text(row, 21);
+}
+
+int PICKLIST(const WordList& list, PickMode mode, const WordList& figures) {
+    FILLBOX(16, 245, 413, 260, 0);
+    TEXTAT(mode == PICK_VIEW ? "Use Arrow Keys to Scroll Words    <Esc>=Exit"
+                             : "Use Arrow Keys   <Enter>=Select   <Esc>=Cancel",
+           26, 245, 14, 0);
+    int last = list_length(list);
+    int top = 1;
+    int cursor = 1;
+    panel_box(PICKER_FG, mode == PICK_SELECT ? " SELECT WORD  Ps/F" : " POSSIBLE WORDS ");
+    if (mode == PICK_SELECT) {
+        FILLBOX(431, 245, 619, 259, 9);
+        TEXTAT("Ps=Possible  F=Found", 444, 246, 15, 9);
+    }
+    draw_picker_rows(list, mode, figures, top, cursor);
+    for (;;) {
+        int16_t character = 0;
+        int16_t scan = 0;
+        KEYPOLL(character, scan);
+        if (character == 0 && scan == 0) continue;
+        int code = character & 0xFF;
+        int old_top = top;
+        int old_cursor = cursor;
+        if (code == KEY_ENTER) return top + cursor - 1;
+        if (code == KEY_ESC) return 0;
+        if (scan == SCAN_UP || code == CTRL_E) {
+            if (cursor > 1) --cursor;
+            else if (top > 1) --top;
+        } else if (scan == SCAN_DOWN || code == CTRL_X) {
+            if (cursor < ROWS && top + cursor - 1 < last) ++cursor;
+            else if (top + ROWS - 1 < last) ++top;
+        } else if (scan == SCAN_PGUP || code == CTRL_R) {
+            top -= ROWS;
+            if (top < 1) top = 1;
+        } else if (scan == SCAN_PGDN || code == CTRL_C) {
+            top += ROWS;
+            if (top > last - (ROWS - 1)) top = last - (ROWS - 1);
+            if (top < 1) top = 1;
+        }
+        if (top != old_top || cursor != old_cursor)
+            draw_picker_rows(list, mode, figures, top, cursor);
+    }
+}
