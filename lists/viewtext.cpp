@@ -1,0 +1,119 @@
+// The full-screen viewer of the game directions and the page about the
+// maker's games: 20 lines of the text at a time in a framed window.
+#include "lists/viewtext.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "lists/listtext.h"
+#include "platform/services.h"
+#include "toolkit/celltext.h"
+#include "toolkit/ewindc.h"
+#include "toolkit/keyboard.h"
+
+namespace {
+
+constexpr int MAX_LINES = 169;  // lines held of a text
+constexpr size_t LINE_WIDTH = 71;
+constexpr int ROWS = 20;        // window rows 3-22
+constexpr int TEXT_FG = 15;
+constexpr int TEXT_BG = 1;
+
+using Lines = std::array<std::string, MAX_LINES + 1>;  // slot 0 unused
+
+// Reads at most 169 lines of the file, each cut to its first 71 characters;
+// returns how many. Lines end with CR LF, a bare LF or a bare CR; a last line
+// without an ending still counts. Further lines are not read. A file that
+// cannot be opened gives no lines.
+int read_text(const std::string& name, Lines& lines) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return 0;
+    int count = 0;
+    std::string line;
+    bool in_line = false;
+    for (;;) {
+        int c = std::fgetc(file);
+        if (c == EOF) break;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r') {
+                int next = std::fgetc(file);
+                if (next != '\n' && next != EOF) std::ungetc(next, file);
+            }
+            lines[static_cast<size_t>(++count)] = line;
+            line.clear();
+            in_line = false;
+            if (count == MAX_LINES) break;
+            continue;
+        }
+        in_line = true;
+        if (line.size() < LINE_WIDTH) line += static_cast<char>(c);
+    }
+    if (in_line && count < MAX_LINES) lines[static_cast<size_t>(++count)] = line;
+    std::fclose(file);
+    return count;
+}
+
+void draw_rows(const Lines& lines, int last, int top) {
+    for (int i = 1; i <= ROWS; ++i) {
+        int n = top + i - 1;
+        std::string text = n <= last ? fit_text(lines[static_cast<size_t>(n)], 72)
+                                     : std::string(71, ' ');
+        TEXTCELL(text, i + 2, 5, TEXT_FG, TEXT_BG);
+    }
+}
+
+constexpr int SCAN_UP = 72, SCAN_DOWN = 80, SCAN_PGUP = 73, SCAN_PGDN = 81;
+constexpr int CTRL_E = 5, CTRL_X = 24, CTRL_R = 18, CTRL_C = 3;
+constexpr int KEY_ESC = 27;
+
+}  // namespace
+
+void VIEWTEXT(TextPage which) {
+    bool directions = which == TextPage::Directions;
+    FILLBOX(0, 0, 639, 349, 9);
+    FILLBOX(6, 4, 632, 344, 1);
+    BOX(7, 5, 631, 343, 0);
+    TEXTCELL("ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT", 24, 14, 14, 1);
+
+    Lines lines;
+    int count = read_text(directions ? "LEXATON.OV7" : "LEXATON.OV6", lines);
+    // Trailing empty lines are never scrolled into view.
+    int last = count;
+    while (last > 1 && lines[static_cast<size_t>(last)].empty()) --last;
+    if (last < 1) last = 1;
+    int top = 1;
+
+    int16_t wtop = 3, left = 4, bottom = 22, right = 77;
+    int16_t style = 1, fg = TEXT_FG, bg = TEXT_BG;
+    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = 14;
+    std::string title = directions ? " LEXATON GAME DIRECTIONS "
+                                   : " KORVEL SOFTWARE LOGIC STRATEGY GAMES ";
+    EWINDC(wtop, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
+           title_colour, title);
+    draw_rows(lines, last, top);
+
+    for (;;) {
+        int16_t character = 0;
+        int16_t scan = 0;
+        KEYPOLL(character, scan);
+        if (character == 0 && scan == 0) continue;
+        int code = character & 0xFF;
+        if (code == KEY_ESC) return;
+        int old_top = top;
+        if (scan == SCAN_UP || code == CTRL_E) {
+            if (top > 1) --top;
+        } else if (scan == SCAN_DOWN || code == CTRL_X) {
+            if (top + ROWS - 1 < last) ++top;
+        } else if (scan == SCAN_PGUP || code == CTRL_R) {
+            top -= ROWS;
+            if (top < 1) top = 1;
+        } else if (scan == SCAN_PGDN || code == CTRL_C) {
+            top += ROWS;
+            if (top > last - (ROWS - 1)) top = last - (ROWS - 1);
+            if (top < 1) top = 1;
+        }
+        if (top != old_top) draw_rows(lines, last, top);
+    }
+}
