@@ -1,3 +1,167 @@
-// Placeholder until the look files are built here.
+// The look files of the game folder, from data/look:
+//   font.txt        -> LEXATON.JFT  the program font
+//   letters.pic     -> LEXATON.OV0  the letter sheet
+//   title.pic       -> LEXATON.OV1  the title picture
+//   main.pic        -> LEXATON.OV2  the main-screen picture
+//   maker.txt       -> LEXATON.OV6  the page about the maker's games
+//   directions.txt  -> LEXATON.OV7  the game directions
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "data/tool/look.h"
 #include "data/tool/tool.h"
-bool build_look_files(const std::string&, const std::string&, std::string&) { return true; }
+
+namespace {
+
+constexpr int kPageLines = 169;
+constexpr int kPageWidth = 71;
+
+const struct {
+    const char* source;
+    const char* target;
+} kPictures[] = {
+    {"letters.pic", "LEXATON.OV0"},
+    {"title.pic", "LEXATON.OV1"},
+    {"main.pic", "LEXATON.OV2"},
+};
+
+const struct {
+    const char* source;
+    const char* target;
+} kPages[] = {
+    {"maker.txt", "LEXATON.OV6"},
+    {"directions.txt", "LEXATON.OV7"},
+};
+
+bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) { error = path + ": cannot be written"; return false; }
+    return true;
+}
+
+bool build_font(const std::string& look, const std::string& stage, std::string& error) {
+    const std::string path = look + "/font.txt";
+    GlyphFont font;
+    if (!read_glyph_file(path, font, error)) return false;
+    for (int c = 32; c < 128; ++c) {
+        if (!font.glyphs[c].present) {
+            error = path + ": glyph " + std::to_string(c) + " is missing (the font holds codes 32-127)";
+            return false;
+        }
+        if (c < 127 && font.glyphs[c].advance == 0) {
+            error = path + ": glyph " + std::to_string(c) + " has advance 0";
+            return false;
+        }
+    }
+    return write_file(stage + "/LEXATON.JFT", encode_jft(font), error);
+}
+
+// The colours the pictures show through: the EGA's defaults, or the game's
+// palette, in which colour numbers 2 and 5 show black and 3 shows grey.
+void colour_of(int c, bool game_palette, uint8_t rgb[3]) {
+    static const uint8_t ega[16][3] = {
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    };
+    if (game_palette && (c == 2 || c == 5)) c = 0;
+    if (game_palette && c == 3) c = 7;
+    std::memcpy(rgb, ega[c], 3);
+}
+
+bool write_ppm(const std::string& path, const Raster& p, bool game_palette, std::string& error) {
+    std::string out = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+    for (uint8_t c : p.pixels) {
+        uint8_t rgb[3];
+        colour_of(c, game_palette, rgb);
+        out.append(reinterpret_cast<const char*>(rgb), 3);
+    }
+    return write_file(path, out, error);
+}
+
+}  // namespace
+
+bool read_text_page(const std::string& path, std::string& page, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { error = path + ": cannot be read"; return false; }
+    page.clear();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string at = path + ":" + std::to_string(number) + ": ";
+        if (number > kPageLines) {
+            error = at + "a text page holds at most 169 lines";
+            return false;
+        }
+        if (line.size() > static_cast<size_t>(kPageWidth)) {
+            error = at + "the line has " + std::to_string(line.size()) +
+                    " characters; the viewer shows at most 71";
+            return false;
+        }
+        for (unsigned char c : line)
+            if (c < 32 || c > 126) {
+                error = at + "only printable characters (no tabs) can be shown";
+                return false;
+            }
+        page += line + "\r\n";
+    }
+    return true;
+}
+
+bool build_look_files(const std::string& source_dir, const std::string& stage_dir,
+                      std::string& error) {
+    const std::string look = source_dir + "/look";
+    if (!build_font(look, stage_dir, error)) return false;
+    for (const auto& p : kPictures) {
+        Raster picture;
+        if (!draw_picture(look + "/" + p.source, picture, error)) return false;
+        if (!write_file(stage_dir + "/" + p.target, encode_pcx(picture), error)) return false;
+    }
+    for (const auto& p : kPages) {
+        std::string page;
+        if (!read_text_page(look + "/" + p.source, page, error)) return false;
+        if (!write_file(stage_dir + "/" + p.target, page, error)) return false;
+    }
+    return true;
+}
+
+int look_preview(int argc, char** argv) {
+    std::string source, script, out;
+    bool game_palette = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game-palette") == 0) { game_palette = true; continue; }
+        if (i + 1 >= argc) break;
+        if (std::strcmp(argv[i], "--source") == 0) source = argv[++i];
+        else if (std::strcmp(argv[i], "--script") == 0) script = argv[++i];
+        else if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
+    }
+    if (out.empty() || source.empty() == script.empty()) {
+        std::fprintf(stderr,
+                     "usage: lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
+                     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n");
+        return 2;
+    }
+    std::string error;
+    Raster picture;
+    if (!script.empty()) {
+        if (!draw_picture(script, picture, error) || !write_ppm(out, picture, game_palette, error)) {
+            std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    for (const auto& p : kPictures) {
+        if (!draw_picture(source + "/look/" + p.source, picture, error) ||
+            !write_ppm(out + "/" + p.target + ".ppm", picture, game_palette, error)) {
+            std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

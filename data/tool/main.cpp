@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/tool/look.h"
 #include "data/tool/tool.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,7 @@ bool install_file(const fs::path& staged, const fs::path& target, std::string& e
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return look_preview(argc, argv);
     if (argc < 2 || std::strcmp(argv[1], "game") != 0) return usage();
     std::string source, out;
     for (int i = 2; i + 1 < argc; i += 2) {

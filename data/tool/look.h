@@ -1,0 +1,56 @@
+// The look files of the game folder: the program font, the pictures and the
+// two text pages, built from the readable sources in data/look.
+//
+// Every reader here answers false with a message "FILE:LINE: what is wrong"
+// so that whoever edits a source finds the place at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// A picture in colour numbers 0-15, one byte a pixel, rows top to bottom.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// One bitmap glyph: 16 rows, bit 15 of a row the leftmost pixel.
+struct Glyph {
+    uint16_t rows[16] = {};
+    int advance = 0;
+    bool present = false;
+};
+
+// A glyph file (font.txt, tile-letters.txt): glyphs by character code.
+struct GlyphFont {
+    Glyph glyphs[128];
+};
+
+bool read_glyph_file(const std::string& path, GlyphFont& font, std::string& error);
+
+// LEXATON.JFT: a proportional font of codes 32-127 in glyphs 1-96.
+std::string encode_jft(const GlyphFont& font);
+
+// A 4-plane, 1-bit-per-plane, run-length encoded PCX picture. The width
+// must be a multiple of 16 (an even number of bytes per plane line).
+std::string encode_pcx(const Raster& picture);
+
+// Runs a picture script (*.pic) and gives the picture it draws.
+bool draw_picture(const std::string& path, Raster& picture, std::string& error);
+
+// Width in pixels of a text in a glyph font at a size, as the game's font
+// renderer advances it.
+int text_width(const GlyphFont& font, const std::string& text, int scale);
+
+// A text page (LEXATON.OV6, LEXATON.OV7): at most 169 lines of at most 71
+// characters; the result has CR LF line ends.
+bool read_text_page(const std::string& path, std::string& page, std::string& error);
+
+// lexaton-data preview --source DATA_DIR --out DIR
+// lexaton-data preview --script FILE.pic --out FILE.ppm
+// Writes the pictures as PPM files (straight from the drawing, not through
+// the PCX encoder) for looking at them and for checking the encoder.
+int look_preview(int argc, char** argv);
