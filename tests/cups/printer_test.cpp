@@ -1,0 +1,288 @@
+// Printer port 1 against a private print server: a cupsd of its own on a
+// free loopback port, with its own configuration folder and one queue that
+// writes into a file. No printer discovery runs and nothing is browsed.
+#include "platform/cups/printer.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* CUPSD = "/usr/sbin/cupsd";
+constexpr const char* CUPS_EXEC = "/usr/lib/cups/daemon/cups-exec";
+constexpr const char* QUEUE = "Lexprint";
+
+int free_port() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+bool port_open(int port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+void write_file(const fs::path& path, const std::string& text, fs::perms perms = fs::perms(0644)) {
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, perms);
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A plain-text printer: the queue's one filter copies the job unchanged into
+// the queue's file.
+const char* const TEXT_PPD = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "LEXTEST.PPD"
+*Manufacturer: "Test"
+*Product: "(Text)"
+*ModelName: "Text file printer"
+*ShortNickName: "Text file printer"
+*NickName: "Text file printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "text/plain 0 passthru"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "0 0 612 792"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+)ppd";
+
+class PrintServer : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path output;
+    pid_t pid = -1;
+
+    // Starts the server; with_default makes the queue the default printer.
+    void start(bool with_default) {
+        char name[] = "/tmp/lexaton-cups-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        // The filters run as the unprivileged user when the server runs as
+        // root: the folders must be reachable for it.
+        fs::permissions(dir, fs::perms(0755));
+        for (const char* sub : {"root", "root/ppd", "spool", "spool/tmp", "cache", "state", "log",
+                                "bin", "bin/filter", "bin/backend", "bin/daemon"})
+            fs::create_directories(dir / sub);
+        fs::permissions(dir / "spool/tmp", fs::perms(01777));
+        fs::create_symlink(CUPS_EXEC, dir / "bin/daemon/cups-exec");
+        write_file(dir / "bin/filter/passthru", "#!/bin/sh\nexec cat ${6:+\"$6\"}\n", fs::perms(0755));
+        output = dir / "printed.txt";
+
+        int port = free_port();
+        ASSERT_GT(port, 0);
+        std::string user = "lp", group_name = "lp", system_group = "root";
+        if (geteuid() != 0) {
+            passwd* pw = getpwuid(geteuid());
+            struct group* gr = getgrgid(getegid());
+            ASSERT_TRUE(pw && gr);
+            user = pw->pw_name;
+            group_name = system_group = gr->gr_name;
+        }
+        std::string d = dir.string();
+        write_file(dir / "root/cupsd.conf",
+                   "Listen 127.0.0.1:" + std::to_string(port) + "\n"
+                   "Browsing No\n"
+                   "BrowseLocalProtocols none\n"
+                   "DefaultAuthType None\n"
+                   "WebInterface No\n"
+                   "LogLevel warn\n"
+                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        write_file(dir / "root/cups-files.conf",
+                   "ServerRoot " + d + "/root\n"
+                   "ServerBin " + d + "/bin\n"
+                   "RequestRoot " + d + "/spool\n"
+                   "TempDir " + d + "/spool/tmp\n"
+                   "CacheDir " + d + "/cache\n"
+                   "StateDir " + d + "/state\n"
+                   "AccessLog " + d + "/log/access_log\n"
+                   "ErrorLog " + d + "/log/error_log\n"
+                   "PageLog " + d + "/log/page_log\n"
+                   "Printcap " + d + "/printcap\n"
+                   "FileDevice Yes\n"
+                   "User " + user + "\nGroup " + group_name + "\nSystemGroup " + system_group + "\n");
+        std::string kind = with_default ? "DefaultPrinter" : "Printer";
+        write_file(dir / "root/printers.conf",
+                   "<" + kind + " " + QUEUE + ">\n"
+                   "DeviceURI file://" + output.string() + "\n"
+                   "State Idle\nAccepting Yes\nShared No\n"
+                   "</" + kind + ">\n");
+        write_file(dir / ("root/ppd/" + std::string(QUEUE) + ".ppd"), TEXT_PPD);
+
+        std::string conf = d + "/root/cupsd.conf", files = d + "/root/cups-files.conf";
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl(CUPSD, CUPSD, "-f", "-c", conf.c_str(), "-s", files.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && !port_open(port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(port_open(port)) << read_file(dir / "log/error_log");
+
+        // The client side: this server only, no default from the environment
+        // or from a user's option file.
+        std::string server = "127.0.0.1:" + std::to_string(port);
+        setenv("CUPS_SERVER", server.c_str(), 1);
+        setenv("HOME", d.c_str(), 1);
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
+        cupsSetServer(server.c_str());
+    }
+
+    void SetUp() override {
+        if (access(CUPSD, X_OK) != 0 || access(CUPS_EXEC, X_OK) != 0)
+            GTEST_SKIP() << "cupsd is not installed";
+    }
+
+    void TearDown() override {
+        cupsSetServer(nullptr);
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status;
+            waitpid(pid, &status, 0);
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    bool printer_request(ipp_op_t op) {
+        ipp_t* request = ippNewRequest(op);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                         "/printers/%s", QUEUE);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+        return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    }
+
+    int jobs(int which) {
+        cups_job_t* list = nullptr;
+        int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, QUEUE, 0, which);
+        cupsFreeJobs(n, list);
+        return n;
+    }
+
+    // Waits until n jobs have been printed; then the file holds the last one.
+    bool wait_completed(int n) {
+        for (int i = 0; i < 200; ++i) {
+            if (jobs(CUPS_WHICHJOBS_COMPLETED) >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+TEST_F(PrintServer, PortOneIsTheDefaultPrinterWhileItTakesJobs) {
+    start(true);
+    EXPECT_TRUE(cups_printer_ready(1));
+    for (int port : {0, 2, 3, 4}) EXPECT_FALSE(cups_printer_ready(port)) << port;
+
+    struct Step {
+        ipp_op_t op;
+        bool ready;
+        const char* what;
+    };
+    const Step steps[] = {
+        {IPP_OP_PAUSE_PRINTER, false, "stopped"},
+        {IPP_OP_RESUME_PRINTER, true, "resumed"},
+        {IPP_OP_CUPS_REJECT_JOBS, false, "rejecting jobs"},
+        {IPP_OP_CUPS_ACCEPT_JOBS, true, "accepting again"},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(printer_request(s.op)) << s.what << ": " << cupsLastErrorString();
+        EXPECT_EQ(cups_printer_ready(1), s.ready) << s.what;
+    }
+}
+
+TEST_F(PrintServer, NoDefaultPrinterIsNotReadyAndPrintsNothing) {
+    start(false);
+    EXPECT_FALSE(cups_printer_ready(1));
+    cups_print_line("CAT");
+    EXPECT_FALSE(cups_send_pending());
+    EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 0);
+}
+
+TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
+    start(true);
+    // Quotes, dollars and semicolons are only text: nothing reaches a shell.
+    const std::vector<std::string> lines = {
+        "WORDS FOUND BY JQP", "", "  CAT        RATE", "$(touch x); `echo` | \"A\" 'B' &", "\f"};
+    for (size_t i = 0; i + 1 < lines.size(); ++i) cups_print_line(lines[i]);
+    EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 0) << "sent before the form feed";
+    cups_print_line(lines.back());
+    ASSERT_TRUE(wait_completed(1));
+    EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 1);
+    EXPECT_EQ(read_file(output),
+              "WORDS FOUND BY JQP\n\n  CAT        RATE\n$(touch x); `echo` | \"A\" 'B' &\n\f");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+
+    // Lines left at the end of the program go out on their own.
+    cups_print_line("RATE");
+    cups_print_line("TEAR");
+    EXPECT_TRUE(cups_send_pending());
+    ASSERT_TRUE(wait_completed(2));
+    EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
+    EXPECT_EQ(read_file(output), "RATE\nTEAR\n");
+    EXPECT_TRUE(cups_send_pending()) << "nothing left to send";
+    EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
+}
+
+}  // namespace
