@@ -158,7 +158,7 @@ void take_script_lines() {
     if (!script_done) {
         script_done = true;
         idle_polls = 0;
-        run_close_handler();
+        if (runner) run_close_handler();
     }
 }
 
@@ -220,7 +220,7 @@ ClockReading backend_clock() {
 }
 
 void backend_idle_poll() {
-    if (runner) take_script_lines();
+    take_script_lines();
     if (!key_buffer_empty()) {
         idle_polls = 0;
     } else if (++idle_polls >= STUCK_POLLS && (!runner || script_done)) {
@@ -336,6 +336,14 @@ bool headless_type(const std::string& text) {
     for (const ScriptKey& key : keys) script_press(key);
     idle_polls = 0;
     return true;
+}
+
+bool headless_script(const std::string& text, std::string& error) {
+    next_line = 0;
+    script_done = false;
+    wait_until = -1;
+    idle_polls = 0;
+    return parse_script(text, script, error);
 }
 
 void headless_set_clock(int year, int month, int day, double ms_since_midnight) {

@@ -29,6 +29,11 @@ bool headless_queue_key(const std::string& name);
 // character has no key.
 bool headless_type(const std::string& text);
 
+// Loads a key script (the runner's lines) for the polls to come: lines are
+// taken as in the runner, except that the end of the script does not close.
+// False with the message in error for a bad line.
+bool headless_script(const std::string& text, std::string& error);
+
 // Sets the clock to that moment (ms_since_midnight from 0 to 86399999.999)
 // and counts the virtual time from 0 again.
 void headless_set_clock(int year, int month, int day, double ms_since_midnight);

@@ -1,0 +1,188 @@
+// The scripted runner as later scenario tests use it: the missing-files
+// screen of start-up, the output files, the command line and the script.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const DATA_FILES[8] = {"LEXATON.OV0", "LEXATON.OV1", "LEXATON.OV2", "LEXATON.OV4",
+                                   "LEXATON.OV5", "LEXATON.OV6", "LEXATON.OV7", "LEXATON.JFT"};
+
+class Runner : public ::testing::Test {
+protected:
+    fs::path root;
+    void SetUp() override {
+        char pattern[] = "/tmp/lexaton-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directory(root / "game");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string get(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    // Every data file but the ones named.
+    void game_without(std::initializer_list<std::string> missing) {
+        for (const char* name : DATA_FILES)
+            if (std::find(missing.begin(), missing.end(), name) == missing.end()) put(root / "game" / name, "x");
+    }
+    // Runs the runner on the script; stderr goes to root/stderr.
+    int run(const std::string& script, const std::string& options = "", const std::string& out = "out") {
+        put(root / "script.txt", script);
+        const std::string command = std::string("cd '") + root.string() + "' && '" LEXATON_HEADLESS
+                                    "' --script script.txt --dir game --out " + out + " " + options +
+                                    " >stdout 2>stderr";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// The text of a console row read back from a .page, cell by cell through
+// the cell font.
+std::string console_row(const std::string& page, int row) {
+    if (page.size() != PAGE_BYTES) return "(no page)";
+    static std::map<std::string, char> by_glyph;
+    if (by_glyph.empty())
+        for (int code = 126; code >= 32; --code) by_glyph[std::string(reinterpret_cast<const char*>(cell_glyph(code)), 14)] = static_cast<char>(code);
+    std::string text;
+    for (int col = 0; col < 80; ++col) {
+        std::string bits(14, '\0');
+        for (int line = 0; line < 14; ++line)
+            for (int bit = 0; bit < 8; ++bit) {
+                const uint8_t c = static_cast<uint8_t>(page[((row - 1) * 14 + line) * 640 + col * 8 + bit]);
+                EXPECT_TRUE(c == 0 || c == 7);
+                if (c == 7) bits[line] = static_cast<char>(bits[line] | (0x80 >> bit));
+            }
+        const auto found = by_glyph.find(bits);
+        text += found == by_glyph.end() ? '?' : found->second;
+    }
+    return text;
+}
+
+TEST_F(Runner, MissingFilesScreenListsAllEightWhicheverIsMissing) {
+    const std::vector<std::vector<std::string>> CASES = {
+        {"LEXATON.OV0"}, {"LEXATON.OV6"}, {"LEXATON.JFT"}, {"LEXATON.OV2", "LEXATON.OV7"},
+        {DATA_FILES[0], DATA_FILES[1], DATA_FILES[2], DATA_FILES[3], DATA_FILES[4], DATA_FILES[5], DATA_FILES[6],
+         DATA_FILES[7]}};
+    const std::string pad(9, ' ');
+    const std::map<int, std::string> SCREEN = {
+        {10, pad + "LEXATON IS MISSING FILES, IT REQUIRES:"},
+        {12, pad + "LEXATON.OV0  LEXATON.OV1  LEXATON.OV2"},
+        {13, pad + "LEXATON.OV4  LEXATON.OV5"},
+        {14, pad + "LEXATON.OV6  LEXATON.OV7  LEXATON.JFT"},
+    };
+    for (const auto& missing : CASES) {
+        SCOPED_TRACE(missing[0]);
+        fs::remove_all(root / "game");
+        fs::create_directory(root / "game");
+        for (const char* name : DATA_FILES)
+            if (std::find(missing.begin(), missing.end(), name) == missing.end()) put(root / "game" / name, "x");
+        ASSERT_EQ(run("shot missing\nkey Enter\n"), 0) << get(root / "stderr");
+        const std::string page = get(root / "out/missing.page");
+        ASSERT_EQ(page.size(), 224000u);
+        for (int row = 1; row <= 25; ++row) {
+            std::string want = SCREEN.count(row) ? SCREEN.at(row) : "";
+            want.resize(80, ' ');
+            EXPECT_EQ(console_row(page, row), want) << "row " << row;
+        }
+        EXPECT_EQ(get(root / "out/sound.log"), "0.00 tone 800.00 250.00\n");
+        EXPECT_NE(get(root / "stderr").find("LEXATON IS MISSING FILES, IT REQUIRES:\n"), std::string::npos);
+        EXPECT_NE(get(root / "stderr").find(missing[0]), std::string::npos);
+    }
+}
+
+TEST_F(Runner, ScreenWaitsForAKeyAndTheRunEnds) {
+    game_without({"LEXATON.OV5"});
+    // The screen waits for a key, so the shot taken after the wait still
+    // shows it.
+    ASSERT_EQ(run("wait 2s\nshot still\nkey Space\n"), 0);
+    EXPECT_EQ(console_row(get(root / "out/still.page"), 10).substr(9, 7), "LEXATON");
+    // A kill ends the run at once, with the logs complete up to there.
+    EXPECT_EQ(run("shot cut\nkill\nkey Enter\n"), 137);
+    EXPECT_TRUE(fs::exists(root / "out/cut.png"));
+    EXPECT_EQ(get(root / "out/sound.log"), "0.00 tone 800.00 250.00\n");
+    // The window's close button, and the end of the script, end the run.
+    EXPECT_EQ(run("close\n"), 0);
+    EXPECT_EQ(run(""), 0);
+}
+
+TEST_F(Runner, SameScriptSameFilesByteForByte) {
+    game_without({"LEXATON.JFT"});
+    const std::string script =
+        "# the missing-files screen, twice looked at\n"
+        "\n"
+        "shot first\n"
+        "printer offline\n"
+        "wait 250ms\n"
+        "shot second\n"
+        "key Enter\n";
+    ASSERT_EQ(run(script, "--start \"2030-06-15 23:59:59\" --printer ready", "one"), 0);
+    ASSERT_EQ(run(script, "--start \"2030-06-15 23:59:59\" --printer ready", "two"), 0);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(root / "one")) {
+        const fs::path name = entry.path().filename();
+        SCOPED_TRACE(name.string());
+        ASSERT_TRUE(fs::exists(root / "two" / name));
+        EXPECT_EQ(get(entry.path()), get(root / "two" / name));
+        ++files;
+    }
+    EXPECT_EQ(files, 6u);  // two shots of two files, the sound log, the printer text
+    const std::string png = get(root / "one/first.png");
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(get(root / "one/first.page"), get(root / "one/second.page"));
+}
+
+TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
+    game_without({});
+    struct Bad {
+        const char* script;
+        const char* options;
+        const char* message;
+    };
+    const Bad BAD[] = {
+        {"key Enter\n", "--sound on", "unknown option --sound"},
+        {"key Enter\n", "--start", "--start needs a value"},
+        {"key Enter\n", "--start \"2026-02-30 10:00:00\"", "--start is"},
+        {"key Enter\n", "--start \"2026-01-01 24:00:00\"", "--start is"},
+        {"key Enter\n", "--start 2026-01-01", "--start is"},
+        {"key Enter\n", "--printer busy", "--printer is ready or offline"},
+        {"key Enter\n", "--dir nowhere", "cannot enter the game folder nowhere"},
+        {"key Return\n", "", "line 1: unknown key name"},
+        {"# fine\nwait 2 s\n", "", "line 2: a duration"},
+        {"wait 5min\n", "", "line 1: a duration"},
+        {"type\n", "", "line 1: nothing to type"},
+        {"type caf\xe9\n", "", "no key types"},
+        {"shot\n", "", "line 1: a shot needs one name"},
+        {"printer on\n", "", "line 1: the printer is ready or offline"},
+        {"close now\n", "", "line 1: takes no argument"},
+        {"press Enter\n", "", "line 1: unknown command"},
+    };
+    for (const Bad& bad : BAD) {
+        SCOPED_TRACE(std::string(bad.script) + " / " + bad.options);
+        EXPECT_EQ(run(bad.script, bad.options), 2);
+        EXPECT_NE(get(root / "stderr").find(bad.message), std::string::npos) << get(root / "stderr");
+    }
+    // Without --script the runner names its usage.
+    const std::string command = std::string("'") + LEXATON_HEADLESS + "' 2>'" + (root / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(get(root / "stderr").find("usage: lexaton-headless --script FILE"), std::string::npos);
+}
+
+}  // namespace
