@@ -1,9 +1,16 @@
 // The dictionary file LEXATON.DIC: sorted, front-coded words in 128-byte
 // records. Every use goes through DICTIONARY.
+//
+// Record layout: items, each followed by a comma, in at most 127 bytes, then
+// zero bytes up to 128. The first item of a record is its first word, whole;
+// a later item is either a whole word or the marker byte 91 + s followed by
+// the word's letters after the s it shares with the word before it. Record 1
+// opens with the sentinel item, the single byte 0x01.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // code in: 1 add, 97 delete, anything else look up.
 // code out: -1 present / done, 0 absent, 53 file missing or empty.
@@ -12,3 +19,18 @@ void DICTIONARY(const std::string& word, int16_t& code);
 // Closes the file; the next request opens it again (used at the end of the
 // program and by tests that change directory).
 void dictionary_close();
+
+// Closes the file and makes later requests use another one ("LEXATON.DIC"
+// in the current directory until then). The data tool checks the dictionary
+// it builds through this.
+void dictionary_use_file(const std::string& path);
+
+// The 128 bytes of one record holding these words, in order: the first whole,
+// the others front-coded against the word before. A record without words is
+// 127 zero bytes and a blank. False, and record untouched, when the items
+// take more than 127 bytes.
+bool dictionary_encode(const std::vector<std::string>& words, std::string& record);
+
+// A whole dictionary for words in ascending byte order (no repeats): the
+// sentinel, then the words packed into records filled as far as they go.
+std::string dictionary_pack(const std::vector<std::string>& sorted_words);

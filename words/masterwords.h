@@ -18,3 +18,8 @@ std::string line_key(int line);
 void LOADCOUNTS(const std::string& file = "LEXATON.OV5");
 // Loading step 2: the master-word file into WORDLINES and MASTERWORDS.
 void LOADMASTERWORDS(const std::string& file = "LEXATON.OV4");
+
+// The possible words held by a line of WORDLINES: after the first comma,
+// every non-empty run of bytes ended by a comma; text after the last comma
+// is not a word.
+std::vector<std::string> possible_words_of(const std::string& line);

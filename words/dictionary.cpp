@@ -1,0 +1,415 @@
+// DICTIONARY: look-up, add and delete of words in LEXATON.DIC.
+//
+// A request finds the one record that may hold its word by a binary search
+// over the records' first words, then reads or rewrites that record alone.
+// Only an add that overflows a record moves the rest of the file (the tail
+// move of the split). A look-up keeps a single record in memory.
+//
+// Records can be damaged by hand editing or a broken disk. A request on such
+// a file still answers and never writes outside its own record (the tail move
+// of a split aside): items are read only inside their 128 bytes, a marker
+// that claims more letters than the word before it has is cut to that word,
+// and a record that does not decode cleanly, or holds more words than the
+// work list has room for, is not rewritten at all.
+//
+// Records left without words by deletes stay in the file. The search passes
+// over them to the nearest record below that has words, and an add that
+// belongs after the last word of that record goes into the empty record
+// behind it, so the space is used again.
+#include "words/dictionary.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "toolkit/strip.h"
+
+namespace {
+
+constexpr int RECORD = 128;
+constexpr size_t ITEMS_LIMIT = 127;    // bytes of items and commas; one zero byte at least
+constexpr off_t BLOCK = 8182;          // the tail move's block size (not 8192)
+constexpr int LIST_SLOTS = 51;         // words the work list holds (slots 1-51)
+constexpr unsigned char MARKER = 91;   // 91 + s: s letters shared with the word before
+constexpr unsigned char NEXT_ITEM = 0x2C;  // a byte below this after a comma ends the items
+constexpr char COMMA = ',';
+const std::string SENTINEL = "\x01";
+
+constexpr int16_t ADD = 1;
+constexpr int16_t DELETE = 97;
+constexpr int16_t PRESENT = -1;
+constexpr int16_t ABSENT = 0;
+constexpr int16_t MISSING = 53;
+
+using Record = std::array<unsigned char, RECORD>;
+
+std::string file_name = "LEXATON.DIC";
+bool open_flag = false;
+int handle = -1;
+bool writable = false;
+int32_t R = 0;  // records in the file
+
+Record buffer;           // the one record a request holds
+int32_t buffer_record = 0;  // which record is in the buffer (0: none)
+
+// The work area of add and delete: slots 1..52, slot 0 unused. A record
+// with more than 51 words is not changed; an insertion makes 52 at most.
+std::array<std::string, LIST_SLOTS + 2> word_list;
+int list_count = 0;
+
+[[noreturn]] void stop(const char* what) {
+    std::fprintf(stderr, "%s: %s: %s\n", file_name.c_str(), what, std::strerror(errno));
+    std::exit(1);
+}
+
+off_t record_offset(int32_t r) { return static_cast<off_t>(r - 1) * RECORD; }
+
+void read_record(int32_t r) {
+    if (buffer_record == r) return;
+    buffer.fill(0);
+    size_t got = 0;
+    while (got < RECORD) {
+        const ssize_t n = pread(handle, buffer.data() + got, RECORD - got, record_offset(r) + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) stop("read");
+        if (n == 0) break;  // the file was cut short behind our back: zeros
+        got += static_cast<size_t>(n);
+    }
+    buffer_record = r;
+}
+
+void write_bytes(const unsigned char* bytes, size_t count, off_t at) {
+    if (!writable) { errno = EACCES; stop("write"); }
+    size_t put = 0;
+    while (put < count) {
+        const ssize_t n = pwrite(handle, bytes + put, count - put, at + static_cast<off_t>(put));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) stop("write");
+        put += static_cast<size_t>(n);
+    }
+}
+
+void write_record(int32_t r, const std::string& record) {
+    write_bytes(reinterpret_cast<const unsigned char*>(record.data()), RECORD, record_offset(r));
+    if (buffer_record == r) buffer_record = 0;
+}
+
+// Reading the items of the record in the buffer. An item runs up to its
+// comma; a zero byte or the end of the record also ends it (damaged data).
+// Another item follows a comma when the next byte is 0x2C or above and the
+// items so far take no more than 127 bytes.
+struct ItemReader {
+    int pos = 0;
+    bool more = true;
+    bool clean = true;  // every item decoded without cutting a marker
+};
+
+bool next_item(ItemReader& reader, std::string& item) {
+    if (!reader.more) return false;
+    item.clear();
+    while (reader.pos < RECORD && buffer[reader.pos] != COMMA && buffer[reader.pos] != 0)
+        item += static_cast<char>(buffer[reader.pos++]);
+    if (reader.pos < RECORD && buffer[reader.pos] == COMMA) {
+        ++reader.pos;
+        reader.more = reader.pos < RECORD && buffer[reader.pos] >= NEXT_ITEM;
+    } else {
+        reader.more = false;
+        reader.clean = false;  // items must end with a comma
+    }
+    return true;
+}
+
+// The word an item stands for, given the word before it.
+void decode(const std::string& item, std::string& word, ItemReader& reader) {
+    if (item.empty() || static_cast<unsigned char>(item[0]) < MARKER) {
+        word = item;
+        return;
+    }
+    size_t shared = static_cast<unsigned char>(item[0]) - MARKER;
+    if (shared > word.size()) {
+        shared = word.size();
+        reader.clean = false;
+    }
+    word.resize(shared);
+    word.append(item, 1, std::string::npos);
+}
+
+// The first word of record r, read into the buffer; false when the record
+// has no words.
+bool first_word(int32_t r, std::string& word) {
+    read_record(r);
+    ItemReader reader;
+    std::string item;
+    if (buffer[0] == 0 || !next_item(reader, item) || item.empty()) return false;
+    word.clear();
+    decode(item, word, reader);
+    return !word.empty();
+}
+
+// The record to use for key: the last record with words whose first word is
+// not greater than the key (record 1, with the sentinel, for keys below the
+// first word of record 2). Empty records count as part of the record with
+// words below them. When no record below has words, the answer is the
+// empty record the search ended on.
+int32_t find_record(const std::string& key) {
+    int32_t low = 1, high = R;
+    std::string first;
+    do {
+        const int32_t mid = (low + high + 1) / 2;
+        int32_t m = mid;
+        bool found = false;
+        // Empty records between low and mid belong with the record below them.
+        while (m > low && !(found = first_word(m, first))) --m;
+        if (!found && m == low && low == mid) found = first_word(m, first);
+        if (!found || first < key) {
+            low = mid;
+        } else if (first > key) {
+            high = m - 1;
+        } else {
+            low = high = m;
+        }
+    } while (low < high);
+    for (int32_t r = low; r >= 1; --r) {
+        if (first_word(r, first)) return r;
+    }
+    return low;
+}
+
+// The walk: is the key among the words of record r? Reads the items in
+// order until one is not less than the key.
+bool record_holds(int32_t r, const std::string& key) {
+    read_record(r);
+    ItemReader reader;
+    std::string item, current;
+    if (buffer[0] == 0 || !next_item(reader, item)) return false;
+    decode(item, current, reader);
+    while (current < key && next_item(reader, item)) decode(item, current, reader);
+    return current == key;
+}
+
+// A decoded word can be written back only if reading it again gives the
+// same word: no empty word, no first byte that would end the items or read
+// as a marker. The sentinel is kept as the first word of record 1.
+bool writable_word(const std::string& word, int slot) {
+    if (word.empty()) return false;
+    if (slot == 1 && word == SENTINEL) return true;
+    const auto c = static_cast<unsigned char>(word[0]);
+    return c > NEXT_ITEM && c < MARKER;
+}
+
+// All words of record r into the work list, slots 1..list_count. False when
+// the record is damaged (so it is not rewritten) or has more than 51 words.
+bool load_list(int32_t r) {
+    read_record(r);
+    list_count = 0;
+    if (buffer[0] == 0) return true;
+    ItemReader reader;
+    std::string item, word;
+    while (next_item(reader, item)) {
+        if (list_count == LIST_SLOTS) return false;
+        decode(item, word, reader);
+        ++list_count;
+        word_list[list_count] = word;
+        if (!writable_word(word, list_count)) return false;
+        if (list_count > 1 && word_list[list_count - 1] >= word) return false;  // out of order
+    }
+    return reader.clean;
+}
+
+std::string item_for(const std::string& previous, const std::string& word) {
+    size_t shared = 0;
+    while (shared < previous.size() && shared < word.size() && previous[shared] == word[shared])
+        ++shared;
+    if (shared >= word.size()) shared = word.size() - 1;  // the rest is never empty
+    if (shared == 0) return word;
+    return std::string(1, static_cast<char>(MARKER + shared)) + word.substr(shared);
+}
+
+// Encodes slots first..last of the work list.
+bool encode_slots(int first, int last, std::string& record) {
+    std::vector<std::string> words(word_list.begin() + first, word_list.begin() + last + 1);
+    return dictionary_encode(words, record);
+}
+
+// The tail move of a split of record low: records low + 1 to R go one
+// record further on, in 8182-byte blocks from the end of the file while a
+// block starts at or after record low + 2, then record by record.
+void tail_move(int32_t low) {
+    buffer_record = 0;
+    const off_t length = static_cast<off_t>(R) * RECORD;
+    const off_t floor_offset = static_cast<off_t>(low + 1) * RECORD;
+    std::vector<unsigned char> block(static_cast<size_t>(BLOCK));
+    off_t start = length - BLOCK;
+    off_t lowest_moved = -1;
+    while (start >= floor_offset) {
+        size_t got = 0;
+        while (got < block.size()) {
+            const ssize_t n = pread(handle, block.data() + got, block.size() - got, start + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) stop("read");
+            got += static_cast<size_t>(n);
+        }
+        write_bytes(block.data(), block.size(), start + RECORD);
+        lowest_moved = start;
+        start -= BLOCK;
+    }
+    const int32_t top = lowest_moved < 0 ? R : static_cast<int32_t>((lowest_moved - 1) / RECORD) + 1;
+    for (int32_t r = top; r >= low + 1; --r) {
+        read_record(r);
+        write_bytes(buffer.data(), RECORD, record_offset(r + 1));
+    }
+    buffer_record = 0;
+}
+
+bool open_dictionary() {
+    handle = open(file_name.c_str(), O_RDWR | O_CREAT, 0644);
+    writable = handle >= 0;
+    if (handle < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        handle = open(file_name.c_str(), O_RDONLY);  // look-ups still work
+    if (handle < 0) {
+        if (errno == ENOENT) return false;  // no such folder
+        stop("open");
+    }
+    struct stat st {};
+    if (fstat(handle, &st) != 0) stop("open");
+    if (st.st_size < RECORD) {
+        // An empty file, made by the open or found there, goes. A file
+        // shorter than one record holds no record either.
+        close(handle);
+        handle = -1;
+        if (st.st_size == 0) unlink(file_name.c_str());
+        return false;
+    }
+    R = static_cast<int32_t>(st.st_size / RECORD);
+    open_flag = true;
+    buffer_record = 0;
+    return true;
+}
+
+int16_t add(const std::string& key) {
+    for (unsigned char c : key) {
+        if (c < 'A' || c > 'Z') return ABSENT;  // only words of capitals go in
+    }
+    int32_t low = find_record(key);
+    if (!load_list(low)) return ABSENT;
+    int slot = 1;
+    while (slot <= list_count && word_list[slot] < key) ++slot;
+    if (slot <= list_count && word_list[slot] == key) return PRESENT;  // nothing to do
+    std::string record, second, next_first;
+    if (slot > list_count && low < R && !first_word(low + 1, next_first)) {
+        // An emptied record right after: the key opens it.
+        dictionary_encode({key}, record);
+        write_record(low + 1, record);
+        return PRESENT;
+    }
+    for (int s = list_count; s >= slot; --s) word_list[s + 1] = word_list[s];
+    word_list[slot] = key;
+    const int n = ++list_count;
+    if (encode_slots(1, n, record)) {
+        write_record(low, record);
+        return PRESENT;
+    }
+    // The split: record low keeps slots 1 to n div 2 - 1, the new record
+    // low + 1 takes the rest. Both halves are encoded before anything moves,
+    // so a split that cannot be made (words too long) leaves the file alone.
+    const int half = n / 2;
+    if (half < 2 || !encode_slots(half, n, second) || !encode_slots(1, half - 1, record))
+        return ABSENT;
+    tail_move(low);
+    ++R;
+    write_record(low + 1, second);
+    write_record(low, record);
+    return PRESENT;
+}
+
+int16_t remove(const std::string& key) {
+    const int32_t low = find_record(key);
+    if (!record_holds(low, key) || !load_list(low)) return ABSENT;
+    int slot = 1;
+    while (slot <= list_count && word_list[slot] != key) ++slot;
+    if (slot > list_count) return ABSENT;
+    for (int s = slot; s < list_count; ++s) word_list[s] = word_list[s + 1];
+    word_list[list_count--].clear();
+    std::string record;
+    encode_slots(1, list_count, record);
+    write_record(low, record);
+    return PRESENT;
+}
+
+}  // namespace
+
+bool dictionary_encode(const std::vector<std::string>& words, std::string& record) {
+    std::string items;
+    for (size_t i = 0; i < words.size(); ++i) {
+        items += i == 0 ? words[i] : item_for(words[i - 1], words[i]);
+        items += COMMA;
+        if (items.size() > ITEMS_LIMIT) return false;
+    }
+    if (items.empty()) {
+        record.assign(RECORD - 1, '\0');
+        record += ' ';
+    } else {
+        record = items;
+        record.resize(RECORD, '\0');
+    }
+    return true;
+}
+
+std::string dictionary_pack(const std::vector<std::string>& sorted_words) {
+    std::string file;
+    std::vector<std::string> words{SENTINEL};
+    size_t used = SENTINEL.size() + 1;
+    std::string record;
+    for (const std::string& word : sorted_words) {
+        const size_t item = item_for(words.back(), word).size() + 1;
+        if (used + item > ITEMS_LIMIT) {
+            dictionary_encode(words, record);
+            file += record;
+            words.clear();
+            used = 0;
+        }
+        used += words.empty() ? word.size() + 1 : item;
+        words.push_back(word);
+    }
+    dictionary_encode(words, record);
+    return file + record;
+}
+
+void DICTIONARY(const std::string& word, int16_t& code) {
+    if (!open_flag && !open_dictionary()) {
+        code = MISSING;
+        return;
+    }
+    std::string key = word;
+    UPCASE(key);
+    // Neither the sentinel nor an empty word is ever found, added or deleted.
+    if (key.empty() || key == SENTINEL) {
+        code = ABSENT;
+        return;
+    }
+    if (code == ADD) {
+        code = add(key);
+    } else if (code == DELETE) {
+        code = remove(key);
+    } else {
+        code = record_holds(find_record(key), key) ? PRESENT : ABSENT;
+    }
+}
+
+void dictionary_close() {
+    if (handle >= 0) close(handle);
+    handle = -1;
+    open_flag = false;
+    buffer_record = 0;
+    R = 0;
+}
+
+void dictionary_use_file(const std::string& path) {
+    dictionary_close();
+    file_name = path;
+}

@@ -1,0 +1,98 @@
+// The master-word lists: LEXATON.OV5 (the possible-word counts) and
+// LEXATON.OV4 (the scrambled master words, each with its possible words).
+#include "words/masterwords.h"
+
+#include <cstdio>
+
+#include "words/scramble_key.h"
+
+std::vector<std::string> MASTERWORDS(201);
+std::vector<std::string> WORDLINES(101);
+std::vector<std::string> POSSIBLECOUNTS(101);
+
+namespace {
+
+constexpr int MASTER_COUNT = 100;
+constexpr size_t FIELD_LIMIT = 9;  // the comma is at most the ninth byte
+
+// The whole file, or nothing when it cannot be read.
+std::string read_file(const std::string& name) {
+    std::string bytes;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+void clear_slots(std::vector<std::string>& list, size_t slots) {
+    list.assign(slots, std::string());
+}
+
+}  // namespace
+
+void SCRAMBLE(std::string& text, const std::string& key) {
+    if (text.empty() || key.empty()) return;
+    for (size_t j = 0; j < text.size(); ++j) {
+        const auto k = static_cast<unsigned char>(key[j % key.size()]);
+        text[j] = static_cast<char>(static_cast<unsigned char>(text[j]) ^ (k ^ SCRAMBLE_MASK));
+    }
+}
+
+std::string line_key(int line) {
+    return std::to_string(line) + SCRAMBLE_KEYWORD;
+}
+
+// Items are separated by commas or line breaks (CR LF, or a lone CR or LF);
+// the blanks that open an item are skipped.
+void LOADCOUNTS(const std::string& file) {
+    clear_slots(POSSIBLECOUNTS, MASTER_COUNT + 1);
+    const std::string bytes = read_file(file);
+    size_t at = 0;
+    for (int i = 1; i <= MASTER_COUNT && at < bytes.size(); ++i) {
+        while (at < bytes.size() && bytes[at] == ' ') ++at;
+        std::string item;
+        while (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\r' && bytes[at] != '\n')
+            item += bytes[at++];
+        if (at < bytes.size()) {
+            if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+            ++at;
+        }
+        POSSIBLECOUNTS[i] = item;
+    }
+}
+
+// Lines end with CR LF; a lone LF ends one too. A line whose first nine
+// bytes hold no comma has no master-word field: its slot stays empty.
+void LOADMASTERWORDS(const std::string& file) {
+    clear_slots(WORDLINES, MASTER_COUNT + 1);
+    clear_slots(MASTERWORDS, 2 * MASTER_COUNT + 1);
+    const std::string bytes = read_file(file);
+    size_t at = 0;
+    for (int i = 1; i <= MASTER_COUNT && at < bytes.size(); ++i) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+
+        WORDLINES[i] = line;
+        const size_t comma = line.substr(0, FIELD_LIMIT).find(',');
+        if (comma == std::string::npos) continue;
+        std::string field = line.substr(0, comma);
+        SCRAMBLE(field, line_key(i));
+        MASTERWORDS[i] = field;
+    }
+}
+
+std::vector<std::string> possible_words_of(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = line.find(',');
+    if (at == std::string::npos) return words;
+    ++at;
+    for (size_t comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1)
+        if (comma > at) words.push_back(line.substr(at, comma - at));
+    return words;
+}
