@@ -22,6 +22,8 @@
 //   place NAME X Y [WORD]             draws a group moved by (X, Y); a "$"
 //                                     in its texts stands for WORD
 //   include FILE                      runs another script
+//   clip X1 Y1 X2 Y2                  draw only inside this rectangle from
+//   clip                              here on; without corners: everywhere
 //
 // File names are relative to the script's folder. A line whose first
 // character is '#', and an empty line, are comments.
@@ -55,6 +57,10 @@ struct Place {
 std::string folder_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string beside(const std::string& script, const std::string& name) {
+    return !name.empty() && name[0] == '/' ? name : folder_of(script) + "/" + name;
 }
 
 std::string where(const Line& l) { return l.path + ":" + std::to_string(l.number) + ": "; }
@@ -101,7 +107,11 @@ bool colour(const Line& l, const std::string& word, int& value, std::string& err
     return true;
 }
 
+// The rectangle drawing is limited to (the "clip" command).
+int g_clip[4] = {0, 0, 0, 0};
+
 void plot(Raster& p, int x, int y, int c) {
+    if (x < g_clip[0] || y < g_clip[1] || x > g_clip[2] || y > g_clip[3]) return;
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
     p.pixels[static_cast<size_t>(y) * p.width + x] = static_cast<uint8_t>(c);
 }
@@ -229,12 +239,25 @@ bool run(Script& s, const std::vector<Line>& lines, const Place& at, int depth, 
             s.picture->height = height;
             s.picture->pixels.assign(static_cast<size_t>(width) * height, 0);
             s.sized = true;
+            g_clip[0] = g_clip[1] = 0;
+            g_clip[2] = width - 1;
+            g_clip[3] = height - 1;
+            continue;
+        }
+        if (cmd == "clip") {
+            if (w.size() != 1 && w.size() != 5) { error = where(l) + "\"clip\" takes 0 or 4 arguments"; return false; }
+            if (!s.sized) { error = where(l) + "\"size\" must come first"; return false; }
+            int v[4] = {0, 0, s.picture->width - 1, s.picture->height - 1};
+            for (size_t k = 1; k < w.size(); ++k)
+                if (!number(l, w[k], v[k - 1], error)) return false;
+            if (w.size() == 5) { v[0] += at.dx; v[2] += at.dx; v[1] += at.dy; v[3] += at.dy; }
+            for (int k = 0; k < 4; ++k) g_clip[k] = v[k];
             continue;
         }
         if (cmd == "include") {
             if (!need(l, w, 2, 2, error)) return false;
             std::vector<Line> more;
-            if (!read_lines(folder_of(l.path) + "/" + w[1], more, error)) {
+            if (!read_lines(beside(l.path, w[1]), more, error)) {
                 error = where(l) + error;
                 return false;
             }
@@ -244,7 +267,7 @@ bool run(Script& s, const std::vector<Line>& lines, const Place& at, int depth, 
         if (cmd == "font") {
             if (!need(l, w, 3, 3, error)) return false;
             GlyphFont font;
-            if (!read_glyph_file(folder_of(l.path) + "/" + w[2], font, error)) return false;
+            if (!read_glyph_file(beside(l.path, w[2]), font, error)) return false;
             s.fonts[w[1]] = font;
             continue;
         }
