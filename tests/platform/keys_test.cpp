@@ -1,6 +1,8 @@
 // The key translation table, the type-ahead buffer and the toggles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/backend.h"
 #include "platform/headless/testing.h"
 
@@ -217,6 +219,32 @@ TEST(Keys, ScriptNamesAndTypedText) {
     }
     EXPECT_FALSE(headless_type("ok\t"));
     EXPECT_TRUE(key_buffer_empty());  // all or nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeysDeathTest, WaitingForAKeyThatNeverComesStopsTheTest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    headless_reset();
+    EXPECT_EXIT(READCHAR(), ::testing::ExitedWithCode(3), "10 virtual minutes for a key that never came");
+}
+
+int closings = 0;
+void closing() {
+    ++closings;
+    run_close_handler();  // closing again while closing does nothing
+    std::fprintf(stderr, "closed %d time(s)\n", closings);
+}
+
+TEST(KeysDeathTest, CloseHandlerRunsOnceAndEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    headless_reset();
+    on_close(closing);
+    EXPECT_EXIT(run_close_handler(), ::testing::ExitedWithCode(0), "closed 1 time\\(s\\)");
+    headless_reset();  // no handler: closing ends the program at once
+    EXPECT_EXIT(run_close_handler(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
