@@ -3,9 +3,12 @@
 // the platform, which takes them before the game sees anything).
 #include "platform/services.h"
 #include "shell/filecheck.h"
+#include "shell/loop.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
     if (!platform_start(argc, argv)) return 2;
     if (!FILECHECK()) platform_exit(0);  // the missing-files screen was shown
-    platform_exit(0);
+    STARTUP();
+    COMMANDLOOP();
 }

@@ -1,0 +1,164 @@
+#include "tests/shell/scenario.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The folders of every run, removed when the tests end.
+struct Folders {
+    std::vector<fs::path> made;
+    ~Folders() {
+        std::error_code ignored;
+        for (const fs::path& p : made) fs::remove_all(p, ignored);
+    }
+};
+Folders folders;
+
+std::string fresh_folder() {
+    std::string pattern = (fs::temp_directory_path() / "lexaton-shell-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) return "";
+    folders.made.push_back(name.data());
+    return name.data();
+}
+
+}  // namespace
+
+std::string game_copy(const std::map<std::string, std::string>& replace) {
+    fs::path root = fresh_folder();
+    fs::path game = root / "game";
+    fs::create_directories(game);
+    for (const auto& entry : fs::directory_iterator(LEXATON_GAME_DIR))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), game / entry.path().filename());
+    for (const auto& [name, content] : replace) {
+        std::ofstream out(game / name, std::ios::binary | std::ios::trunc);
+        out << content;
+    }
+    return game.string();
+}
+
+GameRun run_game(const std::string& script, const std::string& dir, const std::string& start) {
+    GameRun run;
+    run.dir = dir.empty() ? game_copy() : dir;
+    fs::path out = fs::path(run.dir).parent_path() / ("out-" + std::to_string(std::rand()));
+    fs::create_directories(out);
+    run.out = out.string();
+    fs::path script_file = out / "script.txt";
+    std::ofstream(script_file) << script;
+    std::string command = std::string("'") + LEXATON_HEADLESS + "' --script '" +
+                          script_file.string() + "' --dir '" + run.dir + "' --out '" +
+                          run.out + "' --start '" + start + "' > '" + (out / "stdout").string() +
+                          "' 2>&1";
+    int status = std::system(command.c_str());
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        if (entry.path().extension() != ".page") continue;
+        std::string bytes = read_file(entry.path());
+        run.shots[entry.path().stem().string()] = Page(bytes.begin(), bytes.end());
+    }
+    std::istringstream log(read_file(out / "sound.log"));
+    std::string line;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        Sound s{};
+        std::string kind;
+        fields >> s.start_ms >> kind >> s.frequency >> s.ms;
+        s.tone = kind == "tone";
+        if (fields && s.tone) run.sounds.push_back(s);
+    }
+    return run;
+}
+
+uint8_t pixel(const Page& page, int x, int y) {
+    if (page.size() != static_cast<size_t>(PAGE_BYTES) || x < 0 || y < 0 || x >= SCREEN_W ||
+        y >= SCREEN_H)
+        return 255;
+    return page[static_cast<size_t>(y) * SCREEN_W + x];
+}
+
+std::string cells_at(const Page& page, int x, int y, int count, int fg, int rows) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        int cx = x + 8 * i;
+        char found = '?';
+        // Printable codes first, so that a blank cell reads as a space.
+        for (int pass = 0; pass < 2 && found == '?'; ++pass) {
+            for (int code = 0; code < 256; ++code) {
+                bool printable = code >= 32 && code < 127;
+                if (printable != (pass == 0)) continue;
+                const uint8_t* glyph = cell_glyph(code);
+                bool match = true;
+                for (int r = 0; r < rows && match; ++r)
+                    for (int b = 0; b < 8 && match; ++b) {
+                        bool ink = (glyph[r] >> (7 - b)) & 1;
+                        match = ink == (pixel(page, cx + b, y + r) == fg);
+                    }
+                if (match) {
+                    found = static_cast<char>(code);
+                    break;
+                }
+            }
+        }
+        text += found;
+    }
+    return text;
+}
+
+std::string cell_row(const Page& page, int row, int column, int count, int fg) {
+    return cells_at(page, 8 * (column - 1), 14 * (row - 1), count, fg);
+}
+
+bool same_region(const Page& a, const Page& b, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (pixel(a, x, y) != pixel(b, x, y)) return false;
+    return true;
+}
+
+std::vector<Sound> tones_at(const GameRun& run, double frequency) {
+    std::vector<Sound> found;
+    for (const Sound& s : run.sounds)
+        if (std::fabs(s.frequency - frequency) < 0.01) found.push_back(s);
+    return found;
+}
+
+std::string take_letters(const std::string& master, const std::string& word) {
+    std::string keys;
+    std::vector<bool> used(master.size(), false);
+    int cursor = 1;
+    for (char c : word) {
+        size_t tile = 0;
+        while (tile < master.size() && (used[tile] || master[tile] != c)) ++tile;
+        if (tile == master.size()) return "# no tile for " + word + "\n";
+        used[tile] = true;
+        int target = static_cast<int>(tile) + 1;
+        for (; cursor < target; ++cursor) keys += "key Right\n";
+        for (; cursor > target; --cursor) keys += "key Left\n";
+        keys += "key Space\n";
+    }
+    return keys;
+}
+
+std::string pick_entry(int k) {
+    std::string keys;
+    for (int i = 1; i < k; ++i) keys += "key Down\n";
+    return keys;
+}

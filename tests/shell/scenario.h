@@ -1,0 +1,52 @@
+// Running the real game in the scripted runner on a fresh copy of the game
+// folder, and reading back what the player saw and heard.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+using Page = std::vector<uint8_t>;  // 640 x 350 colour numbers
+
+struct Sound {
+    double start_ms;
+    bool tone;  // false: a rest
+    double frequency;
+    double ms;
+};
+
+struct GameRun {
+    int exit_code = -1;
+    std::string dir;  // the game folder the run played in
+    std::string out;  // where its shots and logs went
+    std::map<std::string, Page> shots;
+    std::vector<Sound> sounds;  // tones only, rests left out
+};
+
+// A fresh copy of the assembled game folder; files named in replace are
+// written over it first (name -> content).
+std::string game_copy(const std::map<std::string, std::string>& replace = {});
+// Runs the script in the folder (a fresh copy when dir is empty).
+GameRun run_game(const std::string& script, const std::string& dir = "",
+             const std::string& start = "2026-01-01 09:00:00");
+
+uint8_t pixel(const Page& page, int x, int y);
+// Text in 8 x 14 cells of the PC character set starting at pixel (x, y),
+// read by matching each cell's pixels of colour fg against the glyphs;
+// '?' where no glyph matches. rows: how many of the 14 pixel rows to compare.
+std::string cells_at(const Page& page, int x, int y, int count, int fg, int rows = 14);
+std::string cell_row(const Page& page, int row, int column, int count, int fg);
+// Every pixel of the rectangle (corners inclusive) equal in both pages.
+bool same_region(const Page& a, const Page& b, int x1, int y1, int x2, int y2);
+
+// Tones of the given frequency (to 0.01 Hz), in order.
+std::vector<Sound> tones_at(const GameRun& run, double frequency);
+
+constexpr double TICK_MS = 65536.0 * 1000.0 / 1193182.0;
+
+// A key line for each character of a word typed on the tiles: walks the
+// cursor from tile 1 and takes each letter from a tile not used yet.
+std::string take_letters(const std::string& master, const std::string& word);
+// Key lines that move the picker's highlight from entry 1 to entry k.
+std::string pick_entry(int k);
