@@ -1,0 +1,15 @@
+// Shared between the parts of the window back end (platform/sdl).
+#pragma once
+
+#include <chrono>
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Sleeps until the deadline while presenting the screen and taking in key
+// and window events; keys stay queued.
+void sdl_wait_until(SteadyClock::time_point deadline);
+
+// The speaker: opened at start (a missing audio device is no error) and
+// closed at the end.
+void sdl_sound_open();
+void sdl_sound_close();

@@ -1,0 +1,217 @@
+// The PC speaker: each tone a square wave at the pitch the timer chip could
+// make, built from band-limited steps so that high notes do not whistle,
+// softened by a gentle high-pass and low-pass like a small speaker, at about
+// half of full scale. Every sound blocks until it has been heard; without an
+// audio device the program waits just as long in silence.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int RATE = 48000;
+constexpr int BUFFER_SAMPLES = 512;
+constexpr double LEVEL = 0.5;
+constexpr double HIGH_PASS_HZ = 120.0;
+constexpr double LOW_PASS_HZ = 4500.0;
+
+// A stretch of the sound, in samples counted from the opening of the
+// device; frequency 0 is silence.
+struct Segment {
+    double frequency;
+    int64_t start, end;
+};
+
+SDL_AudioDeviceID device = 0;
+int device_samples = BUFFER_SAMPLES;  // one buffer of the device
+
+// Shared with the audio thread, under the device lock.
+std::deque<Segment> schedule;
+int64_t produced = 0;          // samples handed to the device so far
+int64_t chunk_start = 0;       // the first sample of the latest buffer
+SteadyClock::time_point chunk_time;  // when that buffer was asked for
+bool chunk_seen = false;
+
+// The audio thread's own state.
+double phase = 0;
+int64_t phase_segment = -1;  // start of the segment the phase belongs to
+double hp_gain = 0, hp_last_in = 0, hp_out = 0;
+double lp_b0, lp_b1, lp_b2, lp_a1, lp_a2;
+double lp_x1 = 0, lp_x2 = 0, lp_y1 = 0, lp_y2 = 0;
+
+// Correction of a unit step at phase t (0-1) for a phase increment dt.
+double blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+void set_up_filters() {
+    double rc = 1.0 / (2.0 * M_PI * HIGH_PASS_HZ);
+    hp_gain = rc / (rc + 1.0 / RATE);
+    // Butterworth low-pass of second order.
+    double w = 2.0 * M_PI * LOW_PASS_HZ / RATE;
+    double alpha = std::sin(w) / (2.0 * M_SQRT1_2);
+    double c = std::cos(w), a0 = 1.0 + alpha;
+    lp_b0 = (1.0 - c) / 2.0 / a0;
+    lp_b1 = (1.0 - c) / a0;
+    lp_b2 = lp_b0;
+    lp_a1 = -2.0 * c / a0;
+    lp_a2 = (1.0 - alpha) / a0;
+}
+
+double filter(double x) {
+    hp_out = hp_gain * (hp_out + x - hp_last_in);
+    hp_last_in = x;
+    double y = lp_b0 * hp_out + lp_b1 * lp_x1 + lp_b2 * lp_x2 - lp_a1 * lp_y1 - lp_a2 * lp_y2;
+    lp_x2 = lp_x1;
+    lp_x1 = hp_out;
+    lp_y2 = lp_y1;
+    lp_y1 = y;
+    return y;
+}
+
+bool filters_quiet() {
+    return std::fabs(hp_out) + std::fabs(hp_last_in) + std::fabs(lp_y1) + std::fabs(lp_y2) < 1e-6;
+}
+
+void fill(void*, Uint8* stream, int bytes) {
+    float* out = reinterpret_cast<float*>(stream);
+    int n = bytes / static_cast<int>(sizeof(float));
+    chunk_start = produced;
+    chunk_time = SteadyClock::now();
+    chunk_seen = true;
+    if (schedule.empty() && filters_quiet()) {
+        std::memset(stream, 0, bytes);
+        produced += n;
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        int64_t at = produced + i;
+        while (!schedule.empty() && schedule.front().end <= at) schedule.pop_front();
+        double x = 0;
+        if (!schedule.empty() && schedule.front().start <= at && schedule.front().frequency > 0) {
+            const Segment& s = schedule.front();
+            if (phase_segment != s.start) {
+                phase_segment = s.start;
+                phase = 0;
+            }
+            double dt = s.frequency / RATE;
+            if (dt < 0.5) {
+                double square = phase < 0.5 ? 1.0 : -1.0;
+                square += blep(phase, dt);
+                square -= blep(std::fmod(phase + 0.5, 1.0), dt);
+                x = LEVEL * square;
+            }
+            phase += dt;
+            if (phase >= 1.0) phase -= 1.0;
+        }
+        out[i] = static_cast<float>(filter(x));
+    }
+    produced += n;
+}
+
+// The pitch the speaker really gave: the timer divides its clock by a whole
+// number.
+double speaker_frequency(double f) {
+    if (f <= 0) return 0;
+    double divisor = std::round(PIT_HZ / f);
+    return divisor < 1 ? 0 : PIT_HZ / divisor;
+}
+
+SteadyClock::duration samples_to_time(double samples) {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(samples / RATE));
+}
+
+}  // namespace
+
+void sdl_sound_open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    // These drivers play nothing anyone hears, and at no steady pace.
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = BUFFER_SAMPLES;
+    want.callback = fill;
+    SDL_AudioSpec have{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    device_samples = have.samples > 0 ? have.samples : BUFFER_SAMPLES;
+    set_up_filters();
+    SDL_PauseAudioDevice(device, 0);
+}
+
+void sdl_sound_close() {
+    if (!device) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void backend_play(const std::vector<Note>& notes) {
+    double total_ms = 0;
+    for (const Note& n : notes) total_ms += std::max(0.0, n.ms);
+    auto begun = SteadyClock::now();
+    if (!device) {
+        sdl_wait_until(begun + std::chrono::duration_cast<SteadyClock::duration>(
+                                   std::chrono::duration<double, std::milli>(total_ms)));
+        return;
+    }
+    // The notes follow whatever is still to be played, or start with the
+    // next buffer. Boundaries are rounded from the running total, so that
+    // the whole lasts its exact length.
+    SDL_LockAudioDevice(device);
+    int64_t start = schedule.empty() ? produced : std::max(produced, schedule.back().end);
+    double elapsed = 0;
+    int64_t from = start;
+    for (const Note& n : notes) {
+        elapsed += std::max(0.0, n.ms);
+        int64_t to = start + std::llround(elapsed * RATE / 1000.0);
+        if (to > from) schedule.push_back({speaker_frequency(n.frequency), from, to});
+        from = to;
+    }
+    int64_t end = from;
+    SDL_UnlockAudioDevice(device);
+
+    // A buffer handed to the device is heard one buffer later. The moment
+    // the last sample is heard is reckoned from the latest buffer asked for.
+    const auto latency = samples_to_time(device_samples);
+    const auto give_up = begun + std::chrono::milliseconds(static_cast<int64_t>(total_ms) + 1000);
+    for (;;) {
+        SDL_LockAudioDevice(device);
+        bool seen = chunk_seen;
+        int64_t base = chunk_start, done = produced;
+        auto base_time = chunk_time;
+        SDL_UnlockAudioDevice(device);
+        auto now = SteadyClock::now();
+        auto heard = seen ? base_time + latency + samples_to_time(double(end - base))
+                          : now + latency + samples_to_time(double(end - start));
+        if (done >= end || now >= give_up) {
+            sdl_wait_until(std::min(heard, give_up));
+            return;
+        }
+        sdl_wait_until(std::min({heard, now + std::chrono::milliseconds(20), give_up}));
+    }
+}
