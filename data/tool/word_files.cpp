@@ -1,3 +1,197 @@
-// Placeholder until the word files are built here.
+// The word files of the game folder, from the sources in data/words:
+//
+//   words.txt        the dictionary's words, one a line, ascending
+//   blocklist.txt    words never to be accepted or shown (taken out again
+//                    here, so a hand-edited words.txt cannot bring one back)
+//   masterwords.txt  the 100 master words, one a line, in game order
+//
+// LEXATON.DIC is packed by the game's own record encoder; LEXATON.OV4 holds
+// each master word scrambled with its line's key, then its possible words in
+// ascending order, each followed by a comma; LEXATON.OV5 the 100 counts.
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "data/tool/tool.h"
-bool build_word_files(const std::string&, const std::string&, std::string&) { return true; }
+#include "words/dictionary.h"
+#include "words/masterwords.h"
+
+namespace {
+
+constexpr int MASTER_COUNT = 100;
+constexpr size_t SHORTEST = 3;
+constexpr size_t LONGEST = 8;
+constexpr size_t FEWEST_POSSIBLE = 20;
+constexpr size_t MOST_POSSIBLE = 160;  // the possible-words list's room
+
+struct Line {
+    int number;
+    std::string text;
+};
+
+bool read_lines(const std::string& path, std::vector<Line>& lines, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { error = path + ": cannot be read"; return false; }
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        lines.push_back({number, text});
+    }
+    return true;
+}
+
+bool capitals(const std::string& word) {
+    if (word.empty()) return false;
+    for (unsigned char c : word) {
+        if (c < 'A' || c > 'Z') return false;
+    }
+    return true;
+}
+
+std::string where(const std::string& path, const Line& line) {
+    return path + ":" + std::to_string(line.number) + ": ";
+}
+
+using Letters = std::array<uint8_t, 26>;
+
+Letters letters_of(const std::string& word) {
+    Letters count{};
+    for (unsigned char c : word) ++count[c - 'A'];
+    return count;
+}
+
+// Uses each letter of the master word at most as often as it stands there.
+bool built_from(const Letters& word, const Letters& master) {
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] > master[i]) return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) { error = path + ": cannot be written"; return false; }
+    return true;
+}
+
+bool load_blocklist(const std::string& path, std::set<std::string>& blocked, std::string& error) {
+    std::vector<Line> lines;
+    if (!read_lines(path, lines, error)) return false;
+    for (const Line& line : lines) {
+        if (line.text.empty() || line.text[0] == '#') continue;
+        if (!capitals(line.text)) { error = where(path, line) + "not a word of capitals"; return false; }
+        blocked.insert(line.text);
+    }
+    return true;
+}
+
+bool load_words(const std::string& path, const std::set<std::string>& blocked,
+                std::vector<std::string>& words, std::string& error) {
+    std::vector<Line> lines;
+    if (!read_lines(path, lines, error)) return false;
+    for (const Line& line : lines) {
+        const std::string& w = line.text;
+        if (!capitals(w) || w.size() < SHORTEST || w.size() > LONGEST) {
+            error = where(path, line) + "not a word of 3 to 8 capitals";
+            return false;
+        }
+        if (!words.empty() && w <= words.back()) {
+            error = where(path, line) + "out of order or repeated";
+            return false;
+        }
+        if (!blocked.count(w)) words.push_back(w);
+    }
+    if (words.empty()) { error = path + ": no words"; return false; }
+    return true;
+}
+
+bool load_masters(const std::string& path, std::vector<std::string>& masters, std::string& error) {
+    std::vector<Line> lines;
+    if (!read_lines(path, lines, error)) return false;
+    std::set<std::string> seen;
+    for (const Line& line : lines) {
+        if (!capitals(line.text) || line.text.size() > LONGEST) {
+            error = where(path, line) + "not a master word of 1 to 8 capitals";
+            return false;
+        }
+        if (!seen.insert(line.text).second) { error = where(path, line) + "repeated"; return false; }
+        masters.push_back(line.text);
+    }
+    if (masters.size() != MASTER_COUNT) {
+        error = path + ": " + std::to_string(masters.size()) + " master words, the game has 100";
+        return false;
+    }
+    return true;
+}
+
+// Every word of the packed dictionary must be found by the game's own
+// look-up, and a word past the last one must not.
+bool check_dictionary(const std::string& path, const std::vector<std::string>& words, std::string& error) {
+    dictionary_use_file(path);
+    bool good = true;
+    for (const std::string& w : words) {
+        int16_t code = 0;
+        DICTIONARY(w, code);
+        if (code != -1) { error = path + ": " + w + " is not found in the built dictionary"; good = false; break; }
+    }
+    if (good) {
+        int16_t code = 0;
+        DICTIONARY(words.back() + "Z", code);
+        if (code != 0) { error = path + ": a word not in the list is found"; good = false; }
+    }
+    dictionary_use_file("LEXATON.DIC");
+    return good;
+}
+
+}  // namespace
+
+bool build_word_files(const std::string& source_dir, const std::string& stage_dir,
+                      std::string& error) {
+    const std::string words_dir = source_dir + "/words/";
+    std::set<std::string> blocked;
+    std::vector<std::string> words, masters;
+    if (!load_blocklist(words_dir + "blocklist.txt", blocked, error) ||
+        !load_words(words_dir + "words.txt", blocked, words, error) ||
+        !load_masters(words_dir + "masterwords.txt", masters, error))
+        return false;
+
+    std::vector<Letters> word_letters;
+    word_letters.reserve(words.size());
+    for (const std::string& w : words) word_letters.push_back(letters_of(w));
+
+    std::string lines, counts;
+    for (int i = 1; i <= MASTER_COUNT; ++i) {
+        const std::string& master = masters[static_cast<size_t>(i - 1)];
+        const Letters have = letters_of(master);
+        std::string possible;
+        size_t count = 0;
+        for (size_t k = 0; k < words.size(); ++k) {
+            if (words[k].size() <= master.size() && words[k] != master &&
+                built_from(word_letters[k], have)) {
+                possible += words[k] + ",";
+                ++count;
+            }
+        }
+        if (count < FEWEST_POSSIBLE || count > MOST_POSSIBLE) {
+            error = words_dir + "masterwords.txt:" + std::to_string(i) + ": " + master + " has " +
+                    std::to_string(count) + " possible words, not 20 to 160";
+            return false;
+        }
+        std::string field = master;
+        SCRAMBLE(field, line_key(i));
+        lines += field + "," + possible + "\r\n";
+        counts += std::to_string(count) + "\r\n";
+    }
+
+    const std::string dic = stage_dir + "/LEXATON.DIC";
+    return write_file(stage_dir + "/LEXATON.OV4", lines, error) &&
+           write_file(stage_dir + "/LEXATON.OV5", counts, error) &&
+           write_file(dic, dictionary_pack(words), error) &&
+           check_dictionary(dic, words, error);
+}

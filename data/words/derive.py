@@ -44,10 +44,20 @@ def blocklist():
         return {l.strip() for l in f if l.strip() and not l.startswith("#")}
 
 
-def possible(master, words):
+def mask(word):
+    m = 0
+    for c in word:
+        m |= 1 << (ord(c) - 65)
+    return m
+
+
+def possible(master, words, masks):
+    """Every word other than master using each of its letters at most as often."""
     have = Counter(master)
+    m = mask(master)
     return [w for w in words
-            if w != master and not Counter(w) - have]
+            if masks[w] & ~m == 0 and len(w) <= len(master) and w != master
+            and not Counter(w) - have]
 
 
 def inflected(w, words):
@@ -77,10 +87,11 @@ def main():
         print("%d words" % len(words))
     elif mode == "candidates":
         common = scowl_words(folder, COMMON) & words
+        masks = {w: mask(w) for w in words}
         found = []
         for m in common:
             if 6 <= len(m) <= 8 and not inflected(m, words):
-                n = len(possible(m, words))
+                n = len(possible(m, words, masks))
                 if 20 <= n <= 160:
                     found.append((-len(m), m, n))
         for _, m, n in sorted(found):
