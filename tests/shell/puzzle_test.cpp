@@ -147,9 +147,9 @@ TEST(Puzzle, AWholePuzzleOnAMasterWordWithARepeatedLetter) {
         int count = static_cast<int>(std::count_if(c.possible.begin(), c.possible.end(),
                                                    [&](const std::string& w) { return static_cast<int>(w.size()) == len; }));
         std::string line = std::to_string(len) + " LETTER WORDS: " + std::to_string(count);
-        line.resize(20, ' ');
         // Lines 12 pixels apart: the next one covers the last two cell rows.
-        EXPECT_EQ(cells_at(start, 454, 266 + 12 * (len - 3), 20, 0, 12), line) << len;
+        EXPECT_EQ(cells_at(start, 454, 266 + 12 * (len - 3), static_cast<int>(line.size()), 0, 12), line)
+            << len;
     }
 
     // Every tile taken once: all blank, the master word typed.
