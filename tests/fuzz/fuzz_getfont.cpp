@@ -1,0 +1,69 @@
+// Font files of any content: GETFONT must give an error value or a font,
+// and PRINTFNT must then draw every character of it without reading or
+// writing outside the table or the page.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "toolkit/getfont.h"
+#include "toolkit/printfnt.h"
+
+namespace {
+
+bool enter_scratch_folder() {
+    static bool done = false;
+    if (done) return true;
+    char pattern[] = "/tmp/lexaton-fuzz-getfont-XXXXXX";
+    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) return false;
+    done = true;
+    return true;
+}
+
+void write_font(const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen("FUZZ.JFT", "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+void draw_all(FontTable& table, int16_t number, uint8_t knobs) {
+    std::string text;
+    for (int c = 0; c < 256; ++c) text.push_back(static_cast<char>(c));
+    text += "\x1b|\x1b\\A\x1b|";
+    int16_t x = static_cast<int16_t>(knobs & 1 ? 630 : 3);
+    int16_t y = static_cast<int16_t>(knobs & 2 ? 340 : 5);
+    int16_t colour = static_cast<int16_t>(knobs & 4 ? 14 + 16 * 3 : 9);
+    int16_t font = static_cast<int16_t>(knobs & 8 ? number + 16 * number : number);
+    int16_t scale = static_cast<int16_t>((knobs >> 4) & 3);  // 0 to 3
+    int16_t underline = static_cast<int16_t>(knobs & 64 ? -3 : 1);
+    int16_t direction = static_cast<int16_t>(knobs >> 6);
+    PRINTFNT(table, text, x, y, colour, font, scale, underline, direction);
+    if (x != (knobs & 1 ? 630 : 3)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 70000 || !enter_scratch_folder()) return 0;
+    write_font(data, size);
+    FontTable table = empty_font_table();
+    int16_t number = 0;
+    int16_t error = 0;
+    GETFONT(table, "fuzz", number, error);
+    if (table.size() > 32768) std::abort();
+    const uint8_t knobs = size > 6 ? data[6] : 0;
+    if (error == 0) draw_all(table, number, knobs);
+    // The same file again, after the first: the second font's path.
+    int16_t second = 0;
+    error = 0;
+    GETFONT(table, "FUZZ", second, error);
+    if (table.size() > 32768) std::abort();
+    if (error == 0) draw_all(table, second, static_cast<uint8_t>(knobs ^ 0x5A));
+    // Whatever the table holds now, drawing with any number stays inside it.
+    for (int16_t n : {int16_t{0}, int16_t{2}, int16_t{3}, int16_t{10}, int16_t{200}})
+        draw_all(table, n, knobs);
+    return 0;
+}
