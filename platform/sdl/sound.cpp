@@ -1,8 +1,8 @@
 // The PC speaker: each tone a square wave at the pitch the timer chip could
 // make, built from band-limited steps so that high notes do not whistle,
-// softened by a gentle high-pass and low-pass like a small speaker, at about
-// half of full scale. Every sound blocks until it has been heard; without an
-// audio device the program waits just as long in silence.
+// softened by a gentle high-pass and low-pass like a small speaker, its
+// peaks at about half of full scale. Every sound blocks until it has been
+// heard; without an audio device the program waits just as long in silence.
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,7 +17,9 @@ namespace {
 
 constexpr int RATE = 48000;
 constexpr int BUFFER_SAMPLES = 512;
-constexpr double LEVEL = 0.5;
+// The high-pass lifts each edge of a low note by up to the step itself, so
+// the wave's peaks stay near half of full scale and never clip.
+constexpr double LEVEL = 0.35;
 constexpr double HIGH_PASS_HZ = 120.0;
 constexpr double LOW_PASS_HZ = 4500.0;
 

@@ -260,7 +260,8 @@ void take_events() {
 // Sleeps up to ms waiting for a host event; any event ends it at once.
 void wait_for_event(int ms) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms)) take_event(event);
+    if (!SDL_WaitEventTimeout(&event, ms)) return;  // nothing came
+    take_event(event);
     take_events();
 }
 
