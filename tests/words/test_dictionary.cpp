@@ -1,0 +1,408 @@
+// DICTIONARY on small files made for each case, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/words/dictionary_reader.h"
+#include "words/dictionary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SENTINEL = "\x01";
+
+int16_t ask(const std::string& word, int16_t code) {
+    DICTIONARY(word, code);
+    return code;
+}
+int16_t look(const std::string& word) { return ask(word, 0); }
+
+// The 128 bytes of a record whose items are given as stored.
+std::string raw_record(const std::string& items) {
+    std::string r = items;
+    r.resize(128, '\0');
+    return r;
+}
+
+std::string record_of(const std::vector<std::string>& words) {
+    std::string r;
+    EXPECT_TRUE(dictionary_encode(words, r));
+    return r;
+}
+
+// Eight-letter words with distinct first letters after `lead`: stored whole
+// (or with one shared letter), nine bytes an item.
+std::vector<std::string> filler(char lead, char from, int count) {
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) {
+        std::string w(8, static_cast<char>(from + i));
+        if (lead) w[0] = lead;
+        words.push_back(w);
+    }
+    return words;
+}
+
+class Dictionary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = fs::current_path();
+        char tmpl[] = "/tmp/lexaton-dic-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+        dictionary_close();
+    }
+    void TearDown() override {
+        dictionary_close();
+        fs::current_path(home_);
+        fs::remove_all(dir_);
+    }
+    static void write_file(const std::string& bytes) {
+        dictionary_close();
+        std::ofstream("LEXATON.DIC", std::ios::binary) << bytes;
+    }
+    static void write_records(const std::vector<std::vector<std::string>>& records) {
+        std::string bytes;
+        for (const auto& r : records) bytes += record_of(r);
+        write_file(bytes);
+    }
+    static std::string file() {
+        std::ifstream in("LEXATON.DIC", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string record(const std::string& bytes, int r) { return bytes.substr(128 * (r - 1), 128); }
+
+    fs::path home_, dir_;
+};
+
+TEST_F(Dictionary, RecordExampleFrontCodesEachWordAgainstTheOneBefore) {
+    std::string r;
+    ASSERT_TRUE(dictionary_encode({"CAT", "CATS", "COT", "DOG"}, r));
+    EXPECT_EQ(r, raw_record("CAT,^S,\\OT,DOG,"));
+
+    // The same record built by adds in any order, behind the sentinel.
+    write_records({{SENTINEL}});
+    for (const char* w : {"DOG", "COT", "CATS", "CAT"}) EXPECT_EQ(ask(w, 1), -1) << w;
+    EXPECT_EQ(file(), raw_record("\x01,CAT,^S,\\OT,DOG,"));
+    EXPECT_EQ(read_dictionary_strictly(file()).fault, "");
+}
+
+TEST_F(Dictionary, EmptyRecordIsZerosAndABlank) {
+    std::string r;
+    ASSERT_TRUE(dictionary_encode({}, r));
+    EXPECT_EQ(r, std::string(127, '\0') + " ");
+    EXPECT_FALSE(dictionary_encode(filler(0, 'A', 15), r)) << "15 x 9 bytes do not fit in 127";
+}
+
+TEST_F(Dictionary, LookUpsOverManyRecords) {
+    // A few hundred words over many records, packed as the data tool does.
+    std::vector<std::string> words;
+    for (char a = 'B'; a <= 'Y'; a += 2)
+        for (char b = 'A'; b <= 'Z'; b += 3)
+            for (const char* tail : {"AT", "ATS", "OT", "RIM"}) words.push_back(std::string{a, b} + tail);
+    std::sort(words.begin(), words.end());
+    write_file(dictionary_pack(words));
+    const DictionaryImage image = read_dictionary_strictly(file());
+    ASSERT_EQ(image.fault, "");
+    ASSERT_GT(image.records.size(), 10u);
+    EXPECT_EQ(image.words(), words);
+
+    for (const auto& w : words) EXPECT_EQ(look(w), -1) << w;
+    struct Case { const char* word; int16_t code; };
+    const Case cases[] = {
+        {"bAat", -1}, {"baat", -1},            // any mix of cases
+        {"AAA", 0}, {"A", 0}, {"ZZZZ", 0},     // before and after every word
+        {"BAA", 0}, {"BAATT", 0}, {"BAA T", 0},
+        {"BAATSS", 0}, {"BB", 0}, {"", 0}, {"\x01", 0},  // the sentinel is never a word
+    };
+    for (const Case& c : cases) EXPECT_EQ(look(c.word), c.code) << c.word;
+    // First and last words of every record, and words just past them.
+    for (size_t r = 1; r < image.records.size(); ++r) {
+        const auto& rec = image.records[r];
+        EXPECT_EQ(look(rec.front()), -1);
+        EXPECT_EQ(look(rec.back()), -1);
+        EXPECT_EQ(look(rec.front() + "A"), 0);
+        EXPECT_EQ(look(rec.back() + "A"), 0);
+    }
+    EXPECT_EQ(file(), dictionary_pack(words)) << "look-ups write nothing";
+}
+
+TEST_F(Dictionary, WordBeforeEveryWordGoesBehindTheSentinel) {
+    write_records({{SENTINEL, "BAT"}, {"CAT", "DOG"}});
+    EXPECT_EQ(look("AAA"), 0);
+    EXPECT_EQ(ask("AAA", 1), -1);
+    EXPECT_EQ(record(file(), 1), raw_record("\x01,AAA,BAT,"));
+    EXPECT_EQ(record(file(), 2), raw_record("CAT,DOG,"));
+    EXPECT_EQ(look("AAA"), -1);
+}
+
+// Record 1 holds the sentinel and 13 whole words of 9 bytes: 119 bytes.
+TEST_F(Dictionary, OneHundredTwentySevenBytesStayOneHundredTwentyEightSplit) {
+    std::vector<std::string> words = filler(0, 'B', 13);  // BBBBBBBB .. NNNNNNNN
+    std::vector<std::string> first{SENTINEL};
+    first.insert(first.end(), words.begin(), words.end());
+
+    write_records({first});
+    EXPECT_EQ(ask("OOOOOOO", 1), -1);  // 8 more bytes: exactly 127
+    EXPECT_EQ(file().size(), 128u);
+    EXPECT_EQ(file()[126], ',');
+    EXPECT_EQ(file()[127], '\0');
+
+    write_records({first});
+    EXPECT_EQ(ask("OOOOOOOO", 1), -1);  // 9 more bytes: 128, a split
+    // 15 words: record 1 keeps slots 1-6, the new record takes 7-15.
+    std::vector<std::string> all = first;
+    all.push_back("OOOOOOOO");
+    const std::string bytes = file();
+    ASSERT_EQ(bytes.size(), 256u);
+    EXPECT_EQ(record(bytes, 1), record_of({all.begin(), all.begin() + 6}));
+    EXPECT_EQ(record(bytes, 2), record_of({all.begin() + 6, all.end()}));
+    EXPECT_EQ(record(bytes, 2).substr(0, 9), "GGGGGGGG,") << "the new record's first word is whole";
+    EXPECT_EQ(read_dictionary_strictly(bytes).fault, "");
+    for (size_t i = 1; i < all.size(); ++i) EXPECT_EQ(look(all[i]), -1) << all[i];
+}
+
+TEST_F(Dictionary, SplitOfTheLastRecordMovesNothingElse) {
+    std::vector<std::string> last = filler('D', 'A', 14);  // DAAAAAAA ..: 9 bytes each, 126
+    write_records({{SENTINEL, "AAA"}, {"BBB", "CCC"}, last});
+    const std::string before = file();
+    EXPECT_EQ(ask("DZZZ", 1), -1);
+    const std::string after = file();
+    ASSERT_EQ(after.size(), before.size() + 128);
+    EXPECT_EQ(after.substr(0, 256), before.substr(0, 256));
+    last.push_back("DZZZ");
+    EXPECT_EQ(record(after, 3), record_of({last.begin(), last.begin() + 6}));
+    EXPECT_EQ(record(after, 4), record_of({last.begin() + 6, last.end()}));
+    EXPECT_EQ(look("DZZZ"), -1);
+    EXPECT_EQ(look("DAAAAAAA"), -1);
+}
+
+// A full record 2, then records of filler words behind it; the split of
+// record 2 moves them in 8182-byte blocks and record by record.
+class TailMove : public Dictionary, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TailMove, LaterRecordsMoveUnchangedOnePlaceOn) {
+    const int records = GetParam();
+    std::vector<std::vector<std::string>> recs{{SENTINEL, "AAA"}, filler('C', 'A', 14)};
+    for (int r = 3; r <= records; ++r) {
+        std::vector<std::string> words;
+        for (int k = 0; k < 6; ++k) {
+            const int n = (r - 3) * 6 + k;
+            words.push_back(std::string("E") + static_cast<char>('A' + n / 676) +
+                            static_cast<char>('A' + n / 26 % 26) + static_cast<char>('A' + n % 26));
+        }
+        recs.push_back(words);
+    }
+    write_records(recs);
+    const std::string before = file();
+    EXPECT_EQ(ask("CZ", 1), -1);
+    const std::string after = file();
+    ASSERT_EQ(after.size(), before.size() + 128);
+    EXPECT_EQ(record(after, 1), record(before, 1));
+    for (int r = 3; r <= records; ++r)
+        ASSERT_EQ(record(after, r + 1), record(before, r)) << "record " << r << " of " << records;
+    const DictionaryImage image = read_dictionary_strictly(after);
+    ASSERT_EQ(image.fault, "");
+    EXPECT_EQ(image.records[1].size(), 6u);
+    EXPECT_EQ(image.records[2].size(), 9u);
+    for (const auto& rec : image.records)
+        for (const auto& w : rec) ASSERT_EQ(look(w), -1) << w;
+}
+
+// 2 + 128 + 8182 x k bytes or so: no block, one block, several blocks, and
+// lengths where the last block ends at different places inside a record.
+INSTANTIATE_TEST_SUITE_P(FileSizes, TailMove, ::testing::Values(3, 4, 66, 67, 68, 130, 131, 200, 257));
+
+TEST_F(Dictionary, SplitOfRecordOneInALargeFile) {
+    std::vector<std::vector<std::string>> recs{{SENTINEL}};
+    for (const auto& w : filler(0, 'A', 13)) recs[0].push_back(w);  // 2 + 117 bytes
+    for (int r = 0; r < 300; ++r)
+        recs.push_back({std::string("ZZ") + static_cast<char>('A' + r / 26) + static_cast<char>('A' + r % 26)});
+    write_records(recs);
+    const std::string before = file();
+    EXPECT_EQ(ask("NZZZZZZZ", 1), -1);
+    const std::string after = file();
+    ASSERT_EQ(after.size(), before.size() + 128);
+    EXPECT_EQ(after.substr(3 * 128), before.substr(2 * 128));
+    EXPECT_EQ(read_dictionary_strictly(after).fault, "");
+}
+
+TEST_F(Dictionary, DeleteRewritesOnlyItsRecord) {
+    write_records({{SENTINEL, "ANT"}, {"CAT", "CATS", "COT", "DOG"}, {"EEL"}});
+    const std::string before = file();
+    EXPECT_EQ(ask("COW", 97), 0);
+    EXPECT_EQ(ask("CA", 97), 0);
+    EXPECT_EQ(file(), before) << "deleting an absent word writes nothing";
+
+    EXPECT_EQ(ask("cat", 97), -1);  // the record's first word
+    EXPECT_EQ(record(file(), 2), raw_record("CATS,\\OT,DOG,"));
+    EXPECT_EQ(record(file(), 1), record(before, 1));
+    EXPECT_EQ(record(file(), 3), record(before, 3));
+    EXPECT_EQ(look("CAT"), 0);
+    for (const char* w : {"CATS", "COT", "DOG", "ANT", "EEL"}) EXPECT_EQ(look(w), -1) << w;
+    EXPECT_EQ(ask("ANT", 97), -1);
+    EXPECT_EQ(record(file(), 1), raw_record("\x01,"));
+    EXPECT_EQ(ask("\x01", 97), 0) << "the sentinel is never deleted";
+    EXPECT_EQ(record(file(), 1), raw_record("\x01,"));
+}
+
+TEST_F(Dictionary, AddOfAPresentWordChangesNothing) {
+    write_records({{SENTINEL, "ANT"}, {"CAT", "DOG"}});
+    const std::string before = file();
+    for (const char* w : {"ANT", "cat", "DOG"}) EXPECT_EQ(ask(w, 1), -1) << w;
+    EXPECT_EQ(file(), before);
+    for (const char* w : {"C-T", "CAT,DOG", "\x01", ""}) EXPECT_EQ(ask(w, 1), 0) << "not a word";
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(Dictionary, EmptiedRecordIsPassedOverAndTakesWordsAgain) {
+    write_records({{SENTINEL, "ANT", "BEE"}, {"CAT", "COT"}, {"DOG", "DOT"}, {"EEL"}});
+    EXPECT_EQ(ask("CAT", 97), -1);
+    EXPECT_EQ(ask("COT", 97), -1);
+    EXPECT_EQ(record(file(), 2), std::string(127, '\0') + " ");
+    EXPECT_EQ(file().size(), 4u * 128);
+    for (const char* w : {"ANT", "BEE", "DOG", "DOT", "EEL"}) EXPECT_EQ(look(w), -1) << w;
+    for (const char* w : {"CAT", "COT", "BEES", "CZAR", "DO", "A"}) EXPECT_EQ(look(w), 0) << w;
+
+    // A word after BEE and before DOG goes into the empty record.
+    EXPECT_EQ(ask("COW", 1), -1);
+    EXPECT_EQ(record(file(), 2), raw_record("COW,"));
+    // A word inside record 1's range still goes there.
+    EXPECT_EQ(ask("BAT", 1), -1);
+    EXPECT_EQ(record(file(), 1), raw_record("\x01,ANT,BAT,\\EE,"));
+    EXPECT_EQ(read_dictionary_strictly(file()).fault, "");
+    for (const char* w : {"ANT", "BAT", "BEE", "COW", "DOG", "DOT", "EEL"}) EXPECT_EQ(look(w), -1) << w;
+
+    // Several empty records in a row, and the last one empty.
+    write_records({{SENTINEL, "ANT"}, {}, {}, {"DOG"}, {}, {}});
+    for (const char* w : {"ANT", "DOG"}) EXPECT_EQ(look(w), -1) << w;
+    EXPECT_EQ(look("BAT"), 0);
+    EXPECT_EQ(ask("ZOO", 1), -1);
+    EXPECT_EQ(ask("BAT", 1), -1);
+    for (const char* w : {"ANT", "BAT", "DOG", "ZOO"}) EXPECT_EQ(look(w), -1) << w;
+    EXPECT_EQ(read_dictionary_strictly(file()).fault, "");
+}
+
+TEST_F(Dictionary, MissingOrEmptyFileAnswers53AndLeavesNothing) {
+    for (int16_t code : {0, 1, 97, 5}) {
+        EXPECT_EQ(ask("CAT", code), 53) << code;
+        EXPECT_FALSE(fs::exists("LEXATON.DIC")) << code;
+    }
+    write_file("");
+    EXPECT_EQ(look("CAT"), 53);
+    EXPECT_FALSE(fs::exists("LEXATON.DIC")) << "an empty dictionary is deleted";
+
+    // The dictionary stayed closed: a file put there later is opened.
+    write_records({{SENTINEL, "CAT"}});
+    EXPECT_EQ(look("CAT"), -1);
+}
+
+TEST_F(Dictionary, StaysOpenFromTheFirstRequest) {
+    write_records({{SENTINEL, "CAT"}});
+    EXPECT_EQ(look("CAT"), -1);
+    fs::rename("LEXATON.DIC", "MOVED.DIC");  // the open handle follows the file
+    EXPECT_EQ(look("CAT"), -1);
+    EXPECT_EQ(ask("DOG", 1), -1);
+    dictionary_close();
+    EXPECT_EQ(look("DOG"), 53);
+    dictionary_use_file("MOVED.DIC");
+    EXPECT_EQ(look("DOG"), -1);
+    dictionary_use_file("LEXATON.DIC");
+}
+
+TEST_F(Dictionary, ThousandsOfAddsAndDeletesInRandomOrder) {
+    // Words over a small alphabet share long prefixes, so front coding and
+    // splits are exercised everywhere.
+    std::mt19937 rng(1990);
+    std::set<std::string> universe;
+    while (universe.size() < 3000) {
+        std::string w(3 + rng() % 6, 'A');
+        for (auto& c : w) c = static_cast<char>('A' + rng() % 5);
+        universe.insert(w);
+    }
+    std::vector<std::string> pool(universe.begin(), universe.end());
+    std::set<std::string> present;
+    for (size_t i = 0; i < pool.size(); i += 3) present.insert(pool[i]);
+    write_file(dictionary_pack({present.begin(), present.end()}));
+
+    for (int step = 0; step < 6000; ++step) {
+        const std::string& w = pool[rng() % pool.size()];
+        const bool there = present.count(w) > 0;
+        if (rng() % 2) {
+            ASSERT_EQ(ask(w, there ? 97 : 1), -1) << step << " " << w;
+            if (there) present.erase(w); else present.insert(w);
+        } else {
+            ASSERT_EQ(look(w), there ? -1 : 0) << step << " " << w;
+        }
+    }
+    // Then empty a whole stretch of the alphabet and fill part of it again.
+    for (const auto& w : pool) {
+        if (w[0] == 'C' && present.erase(w)) { ASSERT_EQ(ask(w, 97), -1) << w; }
+    }
+    for (size_t i = 0; i < pool.size(); i += 2) {
+        if (pool[i][0] == 'C' && present.insert(pool[i]).second) { ASSERT_EQ(ask(pool[i], 1), -1) << pool[i]; }
+    }
+
+    for (const auto& w : pool) ASSERT_EQ(look(w), present.count(w) ? -1 : 0) << w;
+    const DictionaryImage image = read_dictionary_strictly(file());
+    ASSERT_EQ(image.fault, "");
+    EXPECT_EQ(image.words(), std::vector<std::string>(present.begin(), present.end()));
+}
+
+// Damaged files: every request answers, and none writes outside one record
+// (a split, which adds a record at the end, aside).
+TEST_F(Dictionary, DamagedFilesAnswerWithoutHarm) {
+    std::string many;  // 62 one-letter items: more than the work list holds
+    for (int i = 0; i < 62; ++i) many += "A,";
+    const std::string good = record_of({SENTINEL, "ANT", "BEE"}) + record_of({"CAT", "CATS", "COT"}) +
+                             record_of({"DOG", "EEL"});
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"cut inside a record", good.substr(0, 300)},
+        {"shorter than a record", good.substr(0, 60)},
+        {"no sentinel", record_of({"ANT", "BEE"}) + record_of({"CAT"})},
+        {"no zero byte", raw_record("\x01,ANT,") + std::string(128, 'Q') + record_of({"DOG"})},
+        {"no comma at all", std::string(128, 'C') + record_of({"DOG"})},
+        {"out of order", raw_record("\x01,DOG,") + raw_record("CAT,BEE,ANT,") + record_of({"ANT"})},
+        {"marker past the word before", raw_record("\x01,AN,`T,") + raw_record("bAT,\xff" "Z,")},
+        {"empty items", raw_record("\x01,,,ANT,") + raw_record(",CAT,")},
+        {"more than 51 words", raw_record("\x01," + many) + record_of({"ZOO"})},
+        {"garbage", std::string("\x91\x00\x2c\xff\x5b\x5c\x01", 7) + std::string(300, '\x5c')},
+    };
+    std::mt19937 rng(7);
+    const char* words[] = {"ANT", "AN", "BEE", "CAT", "CATS", "COT", "DOG", "EEL", "ZOO", "A", "Q", "QQQ", "ZZZZZZZZ"};
+    for (const Case& c : cases) {
+        write_file(c.bytes);
+        for (int i = 0; i < 60; ++i) {
+            const std::string before = fs::exists("LEXATON.DIC") ? file() : "";
+            const char* w = words[rng() % std::size(words)];
+            const int16_t request = std::array<int16_t, 3>{0, 1, 97}[rng() % 3];
+            const int16_t code = ask(w, request);
+            EXPECT_TRUE(code == -1 || code == 0 || code == 53) << c.name;
+            const std::string after = fs::exists("LEXATON.DIC") ? file() : "";
+            if (after.size() == before.size()) {
+                int changed = 0;
+                for (size_t r = 0; r * 128 < after.size(); ++r)
+                    changed += after.substr(r * 128, 128) != before.substr(r * 128, 128);
+                EXPECT_LE(changed, 1) << c.name << ": " << w << " request " << request;
+                if (request == 0) { EXPECT_EQ(changed, 0) << c.name << ": a look-up wrote"; }
+            } else {
+                EXPECT_EQ(after.size(), before.size() / 128 * 128 + 128) << c.name << ": only a split grows the file";
+            }
+        }
+        dictionary_close();
+    }
+}
+
+}  // namespace
