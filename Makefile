@@ -7,7 +7,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev libgtest-dev
 TEST_PKGS := $(BUILD_PKGS) cups-daemon cups-client netpbm clang libclang-rt-14-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool
 
 .PHONY: play test build bench deps-build deps-test deps-bench clean
 
