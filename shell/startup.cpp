@@ -25,7 +25,8 @@ const std::vector<std::string> TITLEWORDS = {
     "LONE", "NEAT", "NEXT", "NOTE", "OXEN", "TALE", "TEAL", "TONE",
 };
 
-const char* const CREDIT = "PROGRAM BY THE LEXATON TEAM";
+// Fits the yellow box from x 198 with about as much room on the right.
+const char* const CREDIT = "WRITTEN BY LEXATON TEAM";
 
 void show_picture(const std::string& name) {
     int16_t error = 0;
