@@ -179,6 +179,7 @@ TEST(Commands, SmallLettersActAsCapitalsInBothStates) {
         {"key C\nkey Enter\n", 'C'}, {"key C\nkey Enter\n", 'P'}, {"key C\nkey Enter\n", 'G'},
         {"key C\nkey Enter\n", 'O'}, {"key C\nkey Enter\n", 'Q'},
     };
+    std::map<std::string, Page> waiting;  // the screen before the key, by the keys that led there
     for (const Case& c : cases) {
         Page pages[2];
         for (int small = 0; small < 2; ++small) {
@@ -187,7 +188,7 @@ TEST(Commands, SmallLettersActAsCapitalsInBothStates) {
             pages[small] = run.shots["open"];
         }
         EXPECT_EQ(pages[0], pages[1]) << c.before << c.letter;
-        GameRun idle = run_game(std::string(c.before) + "shot idle\n");
-        EXPECT_NE(pages[0], idle.shots["idle"]) << c.letter << " opened nothing";
+        if (!waiting.count(c.before)) waiting[c.before] = run_game(std::string(c.before) + "shot idle\n").shots["idle"];
+        EXPECT_NE(pages[0], waiting[c.before]) << c.letter << " opened nothing";
     }
 }
