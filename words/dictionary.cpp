@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,13 @@ int handle = -1;
 bool writable = false;
 int32_t R = 0;  // records in the file
 
+// The records are read through a read-only shared mapping of the file when
+// the system gives one (a read is then a copy from the OS's cache rather
+// than a system call each), and with pread otherwise. Writes always go
+// through the handle; the mapping sees them at once.
+const unsigned char* mapping = nullptr;
+size_t mapped_bytes = 0;
+
 Record buffer;           // the one record a request holds
 int32_t buffer_record = 0;  // which record is in the buffer (0: none)
 
@@ -69,8 +77,29 @@ int list_count = 0;
 
 off_t record_offset(int32_t r) { return static_cast<off_t>(r - 1) * RECORD; }
 
+void unmap_file() {
+    if (mapping) munmap(const_cast<unsigned char*>(mapping), mapped_bytes);
+    mapping = nullptr;
+    mapped_bytes = 0;
+}
+
+void map_file() {
+    unmap_file();
+    const size_t bytes = static_cast<size_t>(R) * RECORD;
+    void* m = mmap(nullptr, bytes, PROT_READ, MAP_SHARED, handle, 0);
+    if (m == MAP_FAILED) return;
+    mapping = static_cast<const unsigned char*>(m);
+    mapped_bytes = bytes;
+}
+
 void read_record(int32_t r) {
     if (buffer_record == r) return;
+    const size_t at = static_cast<size_t>(record_offset(r));
+    if (mapping && at + RECORD <= mapped_bytes) {
+        std::memcpy(buffer.data(), mapping + at, RECORD);
+        buffer_record = r;
+        return;
+    }
     buffer.fill(0);
     size_t got = 0;
     while (got < RECORD) {
@@ -227,7 +256,10 @@ std::string item_for(const std::string& previous, const std::string& word) {
         ++shared;
     if (shared >= word.size()) shared = word.size() - 1;  // the rest is never empty
     if (shared == 0) return word;
-    return std::string(1, static_cast<char>(MARKER + shared)) + word.substr(shared);
+    std::string item = word;
+    item.erase(0, shared - 1);
+    item[0] = static_cast<char>(MARKER + shared);
+    return item;
 }
 
 // Encodes slots first..last of the work list.
@@ -288,6 +320,7 @@ bool open_dictionary() {
     R = static_cast<int32_t>(st.st_size / RECORD);
     open_flag = true;
     buffer_record = 0;
+    map_file();
     return true;
 }
 
@@ -322,6 +355,7 @@ int16_t add(const std::string& key) {
         return ABSENT;
     tail_move(low);
     ++R;
+    map_file();
     write_record(low + 1, second);
     write_record(low, record);
     return PRESENT;
@@ -402,6 +436,7 @@ void DICTIONARY(const std::string& word, int16_t& code) {
 }
 
 void dictionary_close() {
+    unmap_file();
     if (handle >= 0) close(handle);
     handle = -1;
     open_flag = false;
