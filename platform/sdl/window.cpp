@@ -24,12 +24,17 @@ constexpr int SHOWN_H = 480;
 // A new picture reaches the screen at most this often (one frame at 60 Hz).
 constexpr auto FRAME = std::chrono::microseconds(16667);
 // A poll that comes this soon after the last one found the program doing
-// nothing in between but asking for a key.
+// little in between but asking for a key. The custom word search also polls
+// between look-ups this short; it may sleep all the same, as it draws its
+// candidates from a generator seeded with the tick counter: one candidate a
+// tick (55 ms), which a poll every 16 ms at most still sees every one of.
 constexpr auto SPIN = std::chrono::microseconds(200);
+// So many such polls in a row before the first sleep.
+constexpr int SPINS_BEFORE_SLEEP = 8;
 // While the program works between polls, host events are taken in this often.
 constexpr auto PUMP_EVERY = std::chrono::milliseconds(2);
-// The longest sleep of an idle poll, reached after this many idle polls a
-// millisecond.
+// The longest sleep of an idle poll, reached after this many more idle polls
+// a millisecond.
 constexpr int LONGEST_IDLE_MS = 16;
 constexpr int IDLE_POLLS_PER_MS = 10;
 
@@ -305,9 +310,9 @@ void backend_sleep(double ms) {
 
 // The program asks for a key and finds none. When it did work since its last
 // poll it is busy: events are taken in now and then and it runs on at full
-// speed. When it only asks again and again it is waiting for the player: it
-// then sleeps in the event queue, a little longer each time, up to a frame;
-// a key or any other event wakes it at once.
+// speed. When it only asks again and again, many times in a row, it is
+// waiting for the player: it then sleeps in the event queue, a little longer
+// each time, up to a frame; a key or any other event wakes it at once.
 void backend_idle_poll() {
     auto now = SteadyClock::now();
     bool busy = now - last_poll_end > SPIN;
@@ -318,10 +323,11 @@ void backend_idle_poll() {
         idle_polls = 0;
     else
         ++idle_polls;
-    if (busy) {
+    if (idle_polls < SPINS_BEFORE_SLEEP) {
         if (now - last_pump >= PUMP_EVERY) take_events();
     } else {
-        int ms = std::clamp(idle_polls / IDLE_POLLS_PER_MS, 1, LONGEST_IDLE_MS);
+        int ms = std::clamp((idle_polls - SPINS_BEFORE_SLEEP) / IDLE_POLLS_PER_MS, 1,
+                            LONGEST_IDLE_MS);
         if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
         wait_for_event(ms);
     }
