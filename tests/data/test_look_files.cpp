@@ -35,7 +35,9 @@ int word_at(const std::string& b, size_t at) {
 
 // Runs a command; gives its exit status and what it wrote to stderr.
 int run(const std::string& command, std::string* errors = nullptr) {
-    const std::string err_file = (fs::temp_directory_path() / "lexaton-look-errors.txt").string();
+    // One file a process: ctest runs the tests of this file side by side.
+    const std::string err_file =
+        (fs::temp_directory_path() / ("lexaton-look-errors-" + std::to_string(::getpid()) + ".txt")).string();
     const int status = std::system((command + " 2>" + err_file).c_str());
     if (errors) *errors = read_file(err_file);
     fs::remove(err_file);
