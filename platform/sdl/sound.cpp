@@ -141,6 +141,9 @@ SteadyClock::duration samples_to_time(double samples) {
 }  // namespace
 
 void sdl_sound_open() {
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     const char* driver = SDL_GetCurrentAudioDriver();
     // These drivers play nothing anyone hears, and at no steady pace.
@@ -173,6 +176,7 @@ void sdl_sound_close() {
 }
 
 void backend_play(const std::vector<Note>& notes) {
+    sdl_sound_open();
     double total_ms = 0;
     for (const Note& n : notes) total_ms += std::max(0.0, n.ms);
     auto begun = SteadyClock::now();

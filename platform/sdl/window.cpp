@@ -283,6 +283,7 @@ void sdl_wait_until(SteadyClock::time_point deadline) {
         auto pending = present_if_due(now);
         if (now >= deadline) break;
         auto left = deadline - now;
+        if (left > std::chrono::milliseconds(250)) sdl_sound_open();
         if (left < std::chrono::milliseconds(2)) {
             // The last stretch to the exact moment.
             std::this_thread::sleep_until(deadline);
@@ -379,7 +380,6 @@ bool platform_start(int, char**) {
         SDL_EventState(type, SDL_IGNORE);
     create_textures();
     read_host_locks();
-    sdl_sound_open();
     auto now = SteadyClock::now();
     last_present = now - FRAME;
     last_poll_end = last_pump = now;
