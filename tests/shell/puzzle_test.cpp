@@ -276,3 +276,42 @@ TEST(Puzzle, PossibleWordsListsTheSortedWordsAndRestoresTheScreen) {
     std::vector<Sound> c200 = tones_at(run, 200);
     EXPECT_NEAR(c200.back().ms, CLICK_MS, 0.01);  // the click before the list
 }
+
+TEST(Puzzle, CrateTheCursorStopsAtBothEndsAndOnlyAnotherOrderOfItsLettersCounts) {
+    // The dictionary holds CRATE as well as TRACE; a two-word fixture list.
+    std::string dir = game_copy({{"LEXATON.OV4", master_file({"CRATE,ACT,CAT,TRACE,"})}});
+    std::string keys_right, keys_left;
+    for (int i = 0; i < 7; ++i) keys_right += "key Right\n", keys_left += "key Left\n";
+    GameRun run = run_game(pick(1) + "shot start\n" + keys_right + "shot right\n" + keys_left +
+                               "shot left\nkey Right\nkey Right\nkey Esc\nshot esc\n" +
+                               take_letters("CRATE", "CRATE") + "key Down\nshot master\n" +
+                               take_letters("CRATE", "TRACE") + "key Down\nshot trace\n",
+                           dir);
+    ASSERT_EQ(run.exit_code, 0);
+    // The highlight's top edge over tile k (frame k spans x(k) - 1 to x(k + 1) - 1).
+    auto lit = [](const Page& page) {
+        std::vector<int> on;
+        for (int k = 1; k <= 8; ++k)
+            if (pixel(page, tile_left(k) + 16, 144) == 14) on.push_back(k);
+        return on;
+    };
+    EXPECT_EQ(lit(run.shots["start"]), std::vector<int>{1});
+    EXPECT_EQ(lit(run.shots["right"]), std::vector<int>{5}) << "Right stops on the last tile";
+    EXPECT_EQ(pixel(run.shots["right"], tile_left(6) + 16, 144), 0) << "no frame past the word";
+    EXPECT_EQ(run.shots["left"], run.shots["start"]) << "Left stops on tile 1";
+    EXPECT_EQ(run.shots["esc"], run.shots["start"]) << "Esc with nothing taken: highlight to tile 1";
+
+    EXPECT_EQ(cell_row(run.shots["master"], 2, 57, 16, 14), " WORDS FOUND: 0 ");
+    EXPECT_TRUE(same_region(run.shots["master"], run.shots["start"], 0, 0, 639, 349));
+    const Page& trace = run.shots["trace"];
+    EXPECT_EQ(cell_row(trace, 2, 57, 16, 14), " WORDS FOUND: 1 ");
+    EXPECT_EQ(cell_row(trace, 3, 57, 19, 9), panel_row(1, "TRACE"));
+
+    // After the pick's click: the master word clicks and is not looked up
+    // (no look-up yet, so the buzz follows); TRACE is looked up and found.
+    std::vector<double> f;
+    for (const Sound& s : run.sounds)
+        if (s.start_ms > tones_at(run, 200).at(6).start_ms) f.push_back(std::round(s.frequency * 100) / 100);
+    std::vector<double> expected = {200, 65.41, 100, 200, 261.63, 293.66, 329.63, 349.23, 392.00};
+    EXPECT_EQ(f, expected);
+}

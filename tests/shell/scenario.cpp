@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/services.h"
+#include "words/masterwords.h"
 
 namespace fs = std::filesystem;
 
@@ -161,4 +162,19 @@ std::string pick_entry(int k) {
     std::string keys;
     for (int i = 1; i < k; ++i) keys += "key Down\n";
     return keys;
+}
+
+std::string master_file(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        size_t comma = line.find(',');
+        if (comma != std::string::npos) {
+            std::string master = line.substr(0, comma);
+            SCRAMBLE(master, line_key(static_cast<int>(i) + 1));
+            line = master + line.substr(comma);
+        }
+        text += line + "\r\n";
+    }
+    return text;
 }

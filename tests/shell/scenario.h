@@ -50,3 +50,6 @@ constexpr double TICK_MS = 65536.0 * 1000.0 / 1193182.0;
 std::string take_letters(const std::string& master, const std::string& word);
 // Key lines that move the picker's highlight from entry 1 to entry k.
 std::string pick_entry(int k);
+// A master-word file (LEXATON.OV4) from plain lines "MASTER,WORD,WORD,":
+// each master word scrambled with its line's key, CR LF after every line.
+std::string master_file(const std::vector<std::string>& lines);

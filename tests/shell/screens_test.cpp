@@ -25,22 +25,6 @@ std::string number_text(int n) {
     return std::to_string(n) + (n < 10 ? "  : " : n <= 99 ? " : " : ": ");
 }
 
-// A master-word file from plain lines "MASTER,WORD,WORD,".
-std::string master_file(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        size_t comma = line.find(',');
-        if (comma != std::string::npos) {
-            std::string master = line.substr(0, comma);
-            SCRAMBLE(master, line_key(static_cast<int>(i) + 1));
-            line = master + line.substr(comma);
-        }
-        text += line + "\r\n";
-    }
-    return text;
-}
-
 }  // namespace
 
 TEST(WordList, PagesThroughTheHundredMasterWordsAndStopsAtTheEnd) {
@@ -191,4 +175,18 @@ TEST(Commands, SmallLettersActAsCapitalsInBothStates) {
         if (!waiting.count(c.before)) waiting[c.before] = run_game(std::string(c.before) + "shot idle\n").shots["idle"];
         EXPECT_NE(pages[0], waiting[c.before]) << c.letter << " opened nothing";
     }
+}
+
+TEST(Commands, IdleStateIgnoresThePuzzleKeysPAndS) {
+    // The keypad digits 2, 4 and 6 included; the C at the end shows that the
+    // loop still reads its keys.
+    GameRun run = run_game(
+        "shot before\nkey P\nkey p\nkey S\nkey s\nkey Down\nkey Up\nkey Left\nkey Right\n"
+        "key Space\nkey Enter\nkey KeypadEnter\nkey Esc\nkey Keypad2\nkey Keypad4\n"
+        "key Keypad6\nshot after\nkey C\n");
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.shots["after"], run.shots["before"]);
+    ASSERT_EQ(run.sounds.size(), 7u) << "the six title tones and the click of C only";
+    EXPECT_NEAR(run.sounds.back().frequency, 200, 0.01);
+    EXPECT_NEAR(run.sounds.back().ms, 0.2 * TICK_MS, 0.01);
 }

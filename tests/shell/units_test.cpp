@@ -1,13 +1,19 @@
 // The pure pieces of the shell: the title words and the restoring of a
-// puzzle's found words from a progress line.
+// puzzle's found words from a progress line; the check's messages.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
 
 #include "platform/headless/testing.h"
+#include "platform/services.h"
 #include "shell/puzzle.h"
 #include "shell/startup.h"
+#include "shell/state.h"
+#include "tests/shell/scenario.h"
+#include "words/dictionary.h"
 
 TEST(TitleWords, ThirtyTwoDifferentWordsMadeFromTheLettersOfTheName) {
     const auto& words = title_words();
@@ -61,4 +67,51 @@ TEST(RestoreFoundWords, TakesTheWordsAfterTheMasterWordSorted) {
         for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(found[i + 1], c.words[i]) << c.line;
         EXPECT_EQ(found[c.words.size() + 1], "") << c.line;
     }
+}
+
+// The check's messages are put back over the page-0 rectangle they saved
+// after their wait, so a run never shows them at a key poll. Drawn with page
+// 1 as the drawing page, the message lands on page 1 while the save and the
+// restore act on page 0, and the message can be read there afterwards.
+TEST(CheckMessages, TextPlaceAndColoursOfTheTooShortAndAlreadyFoundMessages) {
+    struct Case {
+        const char* typed;
+        bool found_before;  // the word is already found-words entry 1
+        const char* message;
+        int x;
+    } cases[] = {
+        {"", false, "3 LETTERS OR MORE", 149},
+        {"CA", false, "3 LETTERS OR MORE", 149},
+        {"CAT", true, "ALREADY FOUND", 163},
+    };
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(LEXATON_GAME_DIR), 0);  // the dictionary, read only
+    for (const Case& c : cases) {
+        headless_reset();
+        flags.sound = true;
+        puzzle.current_master = "CRATE";
+        puzzle.typed = c.typed;
+        puzzle.found = make_word_list(160);
+        puzzle.found_count = 0;
+        if (c.found_before) {
+            puzzle.found[1] = "CAT";
+            puzzle.found_count = 1;
+        }
+        DRAWPAGE(1);
+        CHECKWORD();
+        DRAWPAGE(0);
+        Page drawn(page_pixels(1), page_pixels(1) + PAGE_BYTES);
+        int width = static_cast<int>(std::string(c.message).size());
+        EXPECT_EQ(cells_at(drawn, c.x, 221, width, 0), c.message) << c.typed;
+        int paper = 0;
+        for (int y = 221; y < 235; ++y)
+            for (int x = c.x; x < c.x + 8 * width; ++x) paper += pixel(drawn, x, y) == 15;
+        EXPECT_GT(paper, 8 * width * 14 / 2) << c.typed << ": black on white";
+        EXPECT_EQ(pixel(drawn, c.x + 8 * width, 228), 0) << c.typed << ": nothing after it";
+        EXPECT_EQ(puzzle.found_count, c.found_before ? 1 : 0) << c.typed;
+        EXPECT_EQ(puzzle.typed, "") << c.typed;
+    }
+    dictionary_close();
+    ASSERT_EQ(chdir(here), 0);
 }
