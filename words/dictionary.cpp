@@ -58,7 +58,9 @@ int32_t R = 0;  // records in the file
 // The records are read through a read-only shared mapping of the file when
 // the system gives one (a read is then a copy from the OS's cache rather
 // than a system call each), and with pread otherwise. Writes always go
-// through the handle; the mapping sees them at once.
+// through the handle; the mapping sees them at once. Touching a mapped page
+// that the file no longer reaches kills the process, so each request first
+// checks that the file still covers the mapping.
 const unsigned char* mapping = nullptr;
 size_t mapped_bytes = 0;
 
@@ -90,6 +92,15 @@ void map_file() {
     if (m == MAP_FAILED) return;
     mapping = static_cast<const unsigned char*>(m);
     mapped_bytes = bytes;
+}
+
+// At the start of every request: nothing is kept from the request before,
+// and a file cut short behind our back is read with pread from now on
+// (which gives zeros past its end) until a split maps it again.
+void begin_request() {
+    buffer_record = 0;
+    struct stat st {};
+    if (mapping && (fstat(handle, &st) != 0 || static_cast<size_t>(st.st_size) < mapped_bytes)) unmap_file();
 }
 
 void read_record(int32_t r) {
@@ -355,9 +366,9 @@ int16_t add(const std::string& key) {
         return ABSENT;
     tail_move(low);
     ++R;
-    map_file();
     write_record(low + 1, second);
     write_record(low, record);
+    map_file();  // the file now reaches record R
     return PRESENT;
 }
 
@@ -419,6 +430,7 @@ void DICTIONARY(const std::string& word, int16_t& code) {
         code = MISSING;
         return;
     }
+    begin_request();
     std::string key = word;
     UPCASE(key);
     // Neither the sentinel nor an empty word is ever found, added or deleted.

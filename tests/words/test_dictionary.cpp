@@ -321,6 +321,29 @@ TEST_F(Dictionary, StaysOpenFromTheFirstRequest) {
     dictionary_use_file("LEXATON.DIC");
 }
 
+// The file is not the game's alone while it runs (a second copy of the game,
+// an editor): each request reads the records as they are now, and a file
+// cut short under the open dictionary is read as zeros past its end.
+TEST_F(Dictionary, FileRewrittenWhileOpenIsReadAsItIsNow) {
+    write_records({{SENTINEL, "ANT"}, {"CAT", "DOG"}, {"EEL"}});
+    EXPECT_EQ(look("CAT"), -1);  // the search ends on record 2
+    std::ofstream("LEXATON.DIC", std::ios::binary) << record_of({SENTINEL, "ANT"}) << record_of({"COW", "DOG"})
+                                                  << record_of({"EEL"});
+    EXPECT_EQ(look("CAT"), 0);
+    EXPECT_EQ(look("COW"), -1);
+
+    // Many pages of records, then the file cut to its first record.
+    std::vector<std::vector<std::string>> recs{{SENTINEL, "ANT"}};
+    for (int r = 0; r < 200; ++r)
+        recs.push_back({std::string("B") + static_cast<char>('A' + r / 26) + static_cast<char>('A' + r % 26)});
+    write_records(recs);
+    EXPECT_EQ(look("BHA"), -1);
+    std::ofstream("LEXATON.DIC", std::ios::binary | std::ios::trunc) << record_of({SENTINEL, "ANT"});
+    for (const char* w : {"BHA", "BAA", "ZZZ"}) EXPECT_EQ(look(w), 0) << w;
+    EXPECT_EQ(look("ANT"), -1);
+    EXPECT_EQ(file(), record_of({SENTINEL, "ANT"})) << "look-ups write nothing";
+}
+
 TEST_F(Dictionary, ThousandsOfAddsAndDeletesInRandomOrder) {
     // Words over a small alphabet share long prefixes, so front coding and
     // splits are exercised everywhere.
