@@ -71,6 +71,14 @@ void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
         error = dos_error_code(errno, name);
         return;
     }
+    // A folder opens here but could not be opened as a file on the game's
+    // system: its open error, not an empty picture.
+    struct stat st {};
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = dos_error_code(EISDIR, name);
+        std::fclose(file);
+        return;
+    }
     uint8_t buffer[PIECE] = {};
     size_t got = std::fread(buffer, 1, PIECE, file);
     if (got == 0) {  // an empty file: nothing to show, error as given

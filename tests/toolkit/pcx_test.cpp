@@ -183,6 +183,11 @@ TEST_F(Picture, Errors) {
     error = 77;
     SHOWPCX("nofolder/PIC.PCX", 0, 0, error);
     EXPECT_EQ(error, 3);
+    // A folder is no file: access denied, not an empty picture.
+    std::filesystem::create_directory(dir_ / "FOLDER.PCX");
+    error = 77;
+    SHOWPCX("FOLDER.PCX", 0, 0, error);
+    EXPECT_EQ(error, 5);
 }
 
 TEST_F(Picture, Fileexists) {
