@@ -161,6 +161,37 @@ TEST_F(Font, BadFiles) {
     }
 }
 
+TEST_F(Font, ASecondFontThatFailsKeepsItsRoomButNotItsNumber) {
+    load("ONE", font_bytes(test_font()));
+    FontSpec bad = test_font();
+    bad.glyphs = 40;  // 1394 bytes
+    bad.signature = 7;
+    const Bytes bad_bytes = font_bytes(bad);
+    write_file(dir_ / "BAD.JFT", bad_bytes);
+    int16_t number = -7;
+    int16_t error = 0;
+    GETFONT(table, "BAD", number, error);
+    EXPECT_EQ(error, 4);
+    EXPECT_EQ(number, 0);
+    // The table grew and the end slot was set, but the count did not move.
+    EXPECT_EQ(table.size(), 3298u + 11 + bad_bytes.size());
+    EXPECT_EQ(table[1], 1);
+    EXPECT_EQ(table[3], 3298 / 2 + 10);
+    EXPECT_EQ(table[4], table[3] + bad_bytes.size() / 2);
+
+    // The next good font takes the same number and base, after the room
+    // the failed one left.
+    FontSpec good = test_font();
+    good.glyphs = 20;  // 714 bytes
+    good.signature = 254;
+    const Bytes good_bytes = font_bytes(good);
+    EXPECT_EQ(load("GOOD", good_bytes), 3);
+    EXPECT_EQ(table[1], 2);
+    EXPECT_EQ(table[4], table[3] + good_bytes.size() / 2);
+    EXPECT_EQ(table.size(), 3298u + 11 + bad_bytes.size() + good_bytes.size());
+    EXPECT_EQ(table[table[3] + 3], 254);
+}
+
 TEST_F(Font, TheTableStopsAt32767) {
     // A file of n bytes with a good signature.
     auto raw = [](size_t n) {
@@ -343,6 +374,86 @@ TEST_F(Font, EscapePairsExchangeColoursAndFonts) {
     headless_reset();
     print("\x1b" "A", 0, 0, 7, f);
     EXPECT_EQ(pget(3, 0), 7);  // after the space's width of 3
+}
+
+TEST_F(Font, AfterAFontExchangeTheFirstFontsTypeStillRules) {
+    // Font 3's A is 7 wide and its fixed advance 2; font 2's A is 10 wide
+    // and its fixed advance 8. The type comes from font 2 alone; the fixed
+    // advance travels with the font.
+    struct Case { int first_type, second_type; int second_a, third_a; };
+    const Case cases[] = {
+        {168, 204, 10, 17},  // proportional: font 3's glyph width, 7
+        {204, 168, 8, 10},   // fixed: font 3's fixed advance, 2
+    };
+    for (const Case& c : cases) {
+        table = empty_font_table();
+        FontSpec one = test_font();
+        one.type = c.first_type;
+        FontSpec two = test_font();
+        two.type = c.second_type;
+        two.rows[A] = {0x8000};
+        two.advances[A] = 7;
+        two.fixed_advance = 2;
+        const int16_t f = load("ONE" + std::to_string(c.first_type), font_bytes(one));
+        const int16_t g = load("TWO" + std::to_string(c.first_type), font_bytes(two));
+        headless_reset();
+        print("A\x1b\\AA", 0, 0, 7, f + 16 * g);
+        SCOPED_TRACE("first type " + std::to_string(c.first_type));
+        EXPECT_EQ(pget(c.second_a, 0), 7);
+        EXPECT_EQ(pget(c.second_a + 1, 0), 0);
+        EXPECT_EQ(pget(c.third_a, 0), 7);
+        EXPECT_EQ(pget(c.third_a + 1, 0), 0);
+        EXPECT_EQ(toolkit_test::count_colour(7), 10 + 2);
+    }
+}
+
+TEST_F(Font, EscapePairsUnderTheOffsetOne) {
+    // Offset 1: glyph N is code N - 1, so code 27 is glyph 28.
+    FontSpec spec;
+    spec.offset = 1;
+    spec.glyphs = 100;
+    spec.rows['A' + 1] = {0xFF00};
+    spec.advances['A' + 1] = 9;
+    const int16_t f = load("OFF1", font_bytes(spec));
+    print("A\x1b|A", 0, 0, 14 + 16 * 9, f);
+    EXPECT_EQ(page_block(0, 0, 18, 0), "EEEEEEEE.99999999..\n");
+}
+
+TEST_F(Font, BlankCellsAreFilledInTheFirstColour) {
+    // Spacing mode in a type 174 font: the space after ESC-| is filled in
+    // the colour pair's first colour, though the text is now drawn in the
+    // second.
+    FontSpec spec = test_font();
+    spec.type = 174;
+    const int16_t f = load("FILL", font_bytes(spec));
+    print("A\x1b| A", 0, 0, 12 + 16 * 9, f, 1, -5, 0);
+    EXPECT_EQ(pget(0, 0), 12);   // the first A
+    for (int y : {0, 15}) {
+        EXPECT_EQ(pget(10, y), 12) << y;  // the space, 5 wide at 10-14
+        EXPECT_EQ(pget(14, y), 12) << y;
+    }
+    EXPECT_EQ(pget(10, 16), 0);
+    EXPECT_EQ(pget(15, 0), 9);   // the second A, in the second colour
+    EXPECT_EQ(pget(16, 0), 0);
+
+    // Glyph 0 in a type 145 font at scale 2: the fixed advance doubled, but
+    // the cell only 16 rows high. Offset -5 puts code 5 on glyph 0 and A on
+    // glyph 60.
+    FontSpec fixed;
+    fixed.type = 145;
+    fixed.offset = -5;
+    fixed.rows['A' - 5] = {0xFFFF};
+    const int16_t g = load("FIXED", font_bytes(fixed));
+    headless_reset();
+    print("\x05" "A", 100, 40, 6, g, 2);
+    EXPECT_EQ(pget(100, 40), 6);
+    EXPECT_EQ(pget(115, 55), 6);
+    EXPECT_EQ(pget(115, 56), 0);  // 16 rows, not 32
+    EXPECT_EQ(pget(99, 40), 0);
+    EXPECT_EQ(pget(116, 41), 6);  // A's bar, 32 wide and 2 high, right after
+    EXPECT_EQ(pget(147, 41), 6);
+    EXPECT_EQ(pget(116, 42), 0);
+    EXPECT_EQ(toolkit_test::count_colour(6), 16 * 16 + 32 * 2);
 }
 
 TEST_F(Font, CodesOutsideTheFontDrawTheSpace) {
