@@ -154,6 +154,28 @@ TEST_F(Toolkit, NumbersGivesEveryNumberOnce) {
     EXPECT_LT(in_place, 20);
 }
 
+TEST_F(Toolkit, NumbersReseedsAndDrawsEverySwapFromAllN) {
+    // The same moment gives the same seed; every slot i is exchanged with
+    // slot floor(n * f) + 1, whatever i is.
+    for (int16_t n : {5, 37, 100}) {
+        headless_set_clock(2026, 1, 1, 10 * 3600000.0 + 1234.5 * n);
+        random_reseed();
+        std::vector<int16_t> expected(static_cast<size_t>(n) + 1);
+        std::iota(expected.begin(), expected.end(), int16_t{0});
+        for (int i = 1; i <= n; ++i) {
+            const int r = static_cast<int>(n * random_fraction()) + 1;
+            std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(r)]);
+        }
+        headless_set_clock(2026, 1, 1, 10 * 3600000.0 + 1234.5 * n);
+        for (int i = 0; i < 3; ++i) random_fraction();  // NUMBERS must seed afresh
+        std::vector<int16_t> order;
+        NUMBERS(n, order);
+        EXPECT_EQ(std::vector<int16_t>(order.begin() + 1, order.end()),
+                  std::vector<int16_t>(expected.begin() + 1, expected.end()))
+            << "n = " << n;
+    }
+}
+
 TEST(Elapsed, ClockDifferences) {
     struct Case { std::string start, end, result_in, result_out; };
     const Case cases[] = {

@@ -331,6 +331,30 @@ TEST_F(Toolkit, ExplodingWindowsEndAsTheWholeWindow) {
     wide.explode = 10;
     wide.draw();
     EXPECT_NEAR(headless_virtual_ms(), 7 * 10 * 0.046, 0.01);
+
+    // The steps, counted by their waits: the extent starts at the centre
+    // (integer halves) and grows 3 columns and 1 row a side each step.
+    struct Steps { int16_t top, left, bottom, right; int steps; };
+    const Steps shapes[] = {
+        {3, 5, 3, 5, 1},     // one cell: drawn once
+        {3, 5, 3, 11, 1},    // 7 wide: from column 8 (5 + 7\2) out to 5 and 11 at once
+        {3, 5, 3, 12, 2},    // 8 wide: from 9..8, two steps
+        {3, 5, 12, 8, 5},    // 10 high: one row a side each step
+        {3, 5, 13, 8, 5},    // 11 high: from row 8 (3 + 11\2), 5 rows up and down
+        {2, 2, 21, 71, 12},  // 70 x 20: the columns take 12 steps
+    };
+    for (const Steps& s : shapes) {
+        headless_reset();
+        Window w;
+        w.top = s.top;
+        w.left = s.left;
+        w.bottom = s.bottom;
+        w.right = s.right;
+        w.explode = 10;
+        w.draw();
+        EXPECT_NEAR(headless_virtual_ms(), s.steps * 10 * 0.046, 0.01)
+            << s.top << "," << s.left << " to " << s.bottom << "," << s.right;
+    }
 }
 
 TEST_F(Toolkit, StyleZeroIsASolidBackground) {
