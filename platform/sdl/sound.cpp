@@ -205,6 +205,11 @@ void backend_play(const std::vector<Note>& notes) {
     // the last sample is heard is reckoned from the latest buffer asked for.
     const auto latency = samples_to_time(device_samples);
     const auto give_up = begun + std::chrono::milliseconds(static_cast<int64_t>(total_ms) + 1000);
+    // A device that takes buffers faster than it plays them (a null sink)
+    // would make the reckoning above come out early: a sound never ends
+    // before its own length has passed.
+    const auto full_length = begun + std::chrono::duration_cast<SteadyClock::duration>(
+                                         std::chrono::duration<double, std::milli>(total_ms));
     for (;;) {
         SDL_LockAudioDevice(device);
         bool seen = chunk_seen;
@@ -215,7 +220,7 @@ void backend_play(const std::vector<Note>& notes) {
         auto heard = seen ? base_time + latency + samples_to_time(double(end - base))
                           : now + latency + samples_to_time(double(end - start));
         if (done >= end || now >= give_up) {
-            sdl_wait_until(std::min(heard, give_up));
+            sdl_wait_until(std::max(std::min(heard, give_up), full_length));
             return;
         }
         sdl_wait_until(std::min({heard, now + std::chrono::milliseconds(20), give_up}));
