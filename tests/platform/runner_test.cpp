@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/headless/testing.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,9 @@ TEST_F(Runner, MissingFilesScreenListsAllEightWhicheverIsMissing) {
         }
         EXPECT_EQ(get(root / "out/sound.log"), "0.00 tone 800.00 250.00\n");
         EXPECT_NE(get(root / "stderr").find("LEXATON IS MISSING FILES, IT REQUIRES:\n"), std::string::npos);
-        EXPECT_NE(get(root / "stderr").find(missing[0]), std::string::npos);
+        // The check stops at the first absent file in order: the note names it.
+        EXPECT_NE(get(root / "stderr").find("(" + missing[0] + " was not found"), std::string::npos)
+            << get(root / "stderr");
     }
 }
 
@@ -183,6 +186,48 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(get(root / "stderr").find("usage: lexaton-headless --script FILE"), std::string::npos);
+}
+
+// When script lines are taken: only at a poll that finds the buffer empty,
+// up to the line that queues a key (a `type` line all its characters at
+// once) or starts a wait; `printer` lines on the spot, on the way. The poll
+// that takes a key line still finds no key.
+TEST(RunnerScript, LinesAreTakenAtPollsThatFindNoKey) {
+    headless_reset();
+    std::string error;
+    ASSERT_TRUE(headless_script("printer offline\nkey A\ntype BC\nprinter ready\nwait 10ms\nkey D\n", error))
+        << error;
+    struct Poll {
+        int character;      // what the poll gives, 0 for nothing
+        bool printer;       // port 1 ready after it
+        double virtual_ms;  // the clock after it: 1 ms a poll that found nothing
+    };
+    const Poll POLLS[] = {
+        {0, false, 1},   // printer offline, then key A queued
+        {'A', false, 1},
+        {0, false, 2},   // type BC: both queued at once
+        {'B', false, 2},
+        {'C', false, 2},
+        {0, true, 3},    // printer ready, then the wait starts
+    };
+    for (const Poll& want : POLLS) {
+        int16_t character = -1, scan = -1;
+        key_take(character, scan);
+        EXPECT_EQ(character, want.character) << want.virtual_ms;
+        EXPECT_EQ(PRINTERREADY(1), want.printer) << want.virtual_ms;
+        EXPECT_DOUBLE_EQ(headless_virtual_ms(), want.virtual_ms);
+    }
+    // The wait began at 2 ms: the polls find nothing until 12 ms, when key D
+    // is queued for the poll after.
+    int16_t character = 0, scan = 0;
+    int empty = 0;
+    while (character == 0 && empty < 100) {
+        key_take(character, scan);
+        if (character == 0) ++empty;
+    }
+    EXPECT_EQ(character, 'D');
+    EXPECT_EQ(empty, 10);
+    EXPECT_DOUBLE_EQ(headless_virtual_ms(), 13);
 }
 
 }  // namespace
