@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/headless/testing.h"
 #include "platform/services.h"
+#include "shell/startup.h"
 #include "tests/shell/scenario.h"
 #include "toolkit/celltext.h"
 #include "toolkit/getfont.h"
@@ -162,4 +164,66 @@ TEST(CloseButton, EndsTheGameFromTheMainScreenAndFromADialog) {
         EXPECT_EQ(run.exit_code, 0) << c.before;
         EXPECT_TRUE(tones_at(run, 300).empty()) << c.before << "went on after the close";
     }
+}
+
+TEST(Title, TheFinishedTitleStaysOnPage1WhileThePage0MainScreenIsShown) {
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    std::string dir = game_copy();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    auto load_font = [] {
+        program_font_table() = empty_font_table();
+        int16_t error = 0;
+        GETFONT(program_font_table(), "LEXATON", program_font(), error);
+    };
+    // The title as its places are known, without the words (their box is
+    // filled again at the end) and without the credit line.
+    headless_reset();
+    load_font();
+    DRAWPAGE(0);
+    int16_t error = 0;
+    SHOWPCX("LEXATON.OV1", 0, 0, error);
+    FILLBOX(594, 230, 633, 292, 0);
+    FILLBOX(0, 0, 157, 300, 0);
+    FRAMEBOX(183, 28, 435, 296, 14, 14, 0, 0);
+    font_text("PRESENTS", 220, 81, 4, 2);
+    font_text("PRESENTS", 219, 80, 12, 2);
+    TEXTCELL("v1.1", 4, 37, 0, 14);
+    font_text("LEXATON", 227, 139, 1, 2);
+    font_text("LEXATON", 226, 138, 9, 2);
+    FILLBOX(220, 170, 410, 202, 14);
+    Page expected(page_pixels(0), page_pixels(0) + PAGE_BYTES);
+
+    headless_reset();
+    load_font();
+    STARTUP();
+    Page title(page_pixels(1), page_pixels(1) + PAGE_BYTES);
+    ASSERT_EQ(chdir(here), 0);
+    // The blank tile and the empty name plate kept from start-up.
+    ASSERT_EQ(BLANKIMAGE.size(), 2u + 32 * 23);
+    EXPECT_EQ(BLANKIMAGE[0], 32);
+    EXPECT_EQ(BLANKIMAGE[1], 23);
+    EXPECT_EQ(std::count(BLANKIMAGE.begin() + 2, BLANKIMAGE.end(), 0), 32 * 23);
+    ImageBuffer plate;
+    GETIMAGE(148, 105, 274, 136, plate);  // page 0: the main screen
+    EXPECT_EQ(NAMEPLATE, plate);
+    EXPECT_EQ(NAMEPLATE[0], 127);
+    EXPECT_EQ(NAMEPLATE[1], 32);
+    EXPECT_EQ(shown_page(), 0);
+    EXPECT_EQ(drawing_page(), 0);
+    EXPECT_EQ(palette_register(2), 0);
+    EXPECT_EQ(palette_register(3), 7);
+    EXPECT_EQ(palette_register(5), 0);
+    EXPECT_EQ(palette_register(4), 4);  // the others as the display sets them
+    // Only the credit differs: colour 4 from (198, 210), one line of size 1.
+    int credit = 0, elsewhere = 0;
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) {
+            uint8_t got = pixel(title, x, y);
+            if (got == pixel(expected, x, y)) continue;
+            if (got == 4 && x >= 198 && x < 435 && y >= 210 && y < 226) ++credit;
+            else ++elsewhere;
+        }
+    EXPECT_GT(credit, 0) << "no credit line";
+    EXPECT_EQ(elsewhere, 0) << "pixels of the title that differ from its known places";
 }
