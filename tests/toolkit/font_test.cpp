@@ -501,6 +501,34 @@ TEST_F(Font, SpacingModeAndFilledCells) {
     EXPECT_EQ(pget(2, 15), 0);
 }
 
+TEST_F(Toolkit, PatternedLines) {
+    // Walking from the first point, step s paints when bit 15 - s mod 16 of
+    // the pattern is set; clear bits leave the page; only the low 4 bits of
+    // the colour count.
+    struct Case { uint16_t pattern; int x1, y1, x2, y2, colour; std::vector<std::pair<int, int>> painted; };
+    const Case cases[] = {
+        {0xFFFF, 2, 1, 5, 1, 12, {{2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+        {0xA000, 2, 1, 20, 1, 12, {{2, 1}, {4, 1}, {18, 1}, {20, 1}}},  // repeats after 16
+        {0xC000, 9, 1, 0, 1, 0x1C, {{9, 1}, {8, 1}}},                   // walks leftward from x1
+        {0x9000, 3, 0, 3, 6, 12, {{3, 0}, {3, 3}}},                     // a column, downward
+        {0xFFFF, 0, 0, 3, 3, 12, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},     // a diagonal
+        {0x5000, 4, 4, 0, 0, 12, {{3, 3}, {1, 1}}},                     // ... walked back
+        {0x8000, 7, 2, 7, 2, 12, {{7, 2}}},                             // a point
+    };
+    for (const Case& c : cases) {
+        headless_reset();
+        FILLBOX(0, 0, 30, 10, 3);
+        LINEPATTERN(c.pattern);
+        PATLINE(c.x1, c.y1, c.x2, c.y2, c.colour);
+        std::set<std::pair<int, int>> want(c.painted.begin(), c.painted.end());
+        for (int y = 0; y <= 10; ++y)
+            for (int x = 0; x <= 30; ++x)
+                ASSERT_EQ(pget(x, y), want.count({x, y}) ? 12 : 3)
+                    << std::hex << c.pattern << std::dec << " from " << c.x1 << "," << c.y1 << " at " << x << "," << y;
+    }
+    LINEPATTERN(0xFFFF);
+}
+
 TEST_F(Font, Directions) {
     const int16_t f = load("TEST", font_bytes(test_font()));
     // The text turns about its start (300, 200): cell pixel (u, v) of the
