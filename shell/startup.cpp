@@ -121,6 +121,7 @@ int tile_x(int k) { return 80 + 33 * (k - 1); }
 
 void STARTUP() {
     load_font();
+    graphics_mode();  // the two-page 640 x 350 surface, both pages black
     LOADCOUNTS();
     SETPALETTE(2, 0);
     SETPALETTE(3, 7);
