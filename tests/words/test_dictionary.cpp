@@ -308,6 +308,19 @@ TEST_F(Dictionary, MissingOrEmptyFileAnswers53AndLeavesNothing) {
     EXPECT_EQ(look("CAT"), -1);
 }
 
+TEST_F(Dictionary, TrailingPartialRecordIsNotARecord) {
+    // Two whole records and the first 20 bytes of a third ("DOG,EEL,").
+    write_file(record_of({SENTINEL, "ANT"}) + record_of({"CAT", "COT"}) + record_of({"DOG", "EEL"}).substr(0, 20));
+    for (const char* w : {"DOG", "EEL"}) EXPECT_EQ(look(w), 0) << w;
+    EXPECT_EQ(look("COT"), -1);
+    // An add that fits rewrites record 2 only; the partial bytes stay.
+    EXPECT_EQ(ask("DOG", 1), -1);
+    const std::string bytes = file();
+    ASSERT_EQ(bytes.size(), 276u);
+    EXPECT_EQ(record(bytes, 2), raw_record("CAT,\\OT,DOG,"));
+    EXPECT_EQ(bytes.substr(256), "DOG,EEL," + std::string(12, '\0'));
+}
+
 TEST_F(Dictionary, StaysOpenFromTheFirstRequest) {
     write_records({{SENTINEL, "CAT"}});
     EXPECT_EQ(look("CAT"), -1);
