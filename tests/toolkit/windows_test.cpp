@@ -224,6 +224,8 @@ TEST_F(Toolkit, WindowTitles) {
         {"ABCDEFG", 14, true, 14, 1},    // a foreground on the window's background
         {"ABC", 0, true, 0, 1},
         {"ABC", 0x4E, true, 14, 4},      // 33 or more: a colour pair
+        {"ABC", 33, true, 1, 2},         // ... from 33 on
+        {"ABC", 32, true, 0, 1},         // 32 is still a foreground, its low 4 bits
         {"", 14, false, 0, 0},
     };
     for (const Case& c : cases) {
