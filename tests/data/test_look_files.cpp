@@ -210,6 +210,16 @@ TEST(LookPictures, TheMainScreenLeavesThePlacesTheGameDrawsOnBlack) {
     EXPECT_FALSE(all_colour_0(p, 148, 105, 274, 136)) << "the name plate is empty";
 }
 
+// The title sequence blacks out two parts of the title picture the moment
+// it is shown: anything drawn there would appear cut off at their edges.
+TEST(LookPictures, TheTitleKeepsClearOfTheBlackedOutParts) {
+    const Picture p = read_picture(kGame + "/LEXATON.OV1");
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 350);
+    EXPECT_TRUE(all_colour_0(p, 0, 0, 157, 300)) << "left of the card";
+    EXPECT_TRUE(all_colour_0(p, 594, 230, 633, 292)) << "right of the card";
+}
+
 // ------------------------------------------------------------------- font
 
 struct Font {
@@ -237,20 +247,25 @@ TEST(LookFont, IsAProportionalFontOfCodes32To127) {
 }
 
 // Texts of the game in the program font, at the places they are drawn,
-// must end before the edge of what they are drawn in.
+// must end before the edge of what they are drawn in, or before the input
+// field that follows them. The menu stays inside the black well of the
+// main-screen picture (to x 414), its shadow included.
 TEST(LookFont, TheGamesTextsFitTheirPlaces) {
     const Font f{read_file(kGame + "/LEXATON.JFT")};
     ASSERT_EQ(f.bytes.size(), 97u * 34u);
     const struct { const char* text; int x, scale, limit; } texts[] = {
         {"<C>hoose Word", 25, 1, 239},       {"<P>ossible Words", 25, 1, 239},
         {"<D>ictionary Options", 25, 1, 239}, {"<T>oggle Sound", 25, 1, 239},
-        {"<G>ame Directions", 25, 1, 239},   {"<S>end to Printer", 240, 1, 423},
-        {"<N>ew Player", 240, 1, 423},       {"<I>nput Word", 240, 1, 423},
-        {"k<O>rvel Software", 240, 1, 423},  {"<Q>uit Lexaton", 240, 1, 423},
+        {"<G>ame Directions", 25, 1, 239},   {"<S>end to Printer", 240, 1, 413},
+        {"<N>ew Player", 240, 1, 413},       {"<I>nput Word", 240, 1, 413},
+        {"k<O>rvel Software", 240, 1, 413},  {"<Q>uit Lexaton", 240, 1, 413},
         {"QUIT LEXATON?", 64, 2, 359},       {"PRESENTS", 219, 2, 435},
         {"LEXATON", 226, 2, 435},            {"TOTAL WORDS: 1000", 444, 1, 619},
         {"PRINT WORDS FOUND", 133, 2, 519},  {"No Players on Record", 136, 2, 519},
         {"WWW", 179, 2, 274},
+        {"Enter Initals:", 220, 1, 344},     {"Enter Player Number to Delete", 180, 1, 449},
+        {"(Select: 1/2/3/4/5/6/7/8)", 218, 1, 519},
+        {"<A>dd Player   <D>elete Player   <E>xit", 155, 1, 519},
     };
     for (const auto& t : texts)
         EXPECT_LE(t.x + f.width(t.text, t.scale) - 1, t.limit) << t.text;
@@ -298,7 +313,7 @@ TEST(LookRefusals, BadSourcesAreNamedWithTheirLineAndLeaveTheGameFolderAlone) {
          "font.txt:1: glyph 32 has 1 rows"},
         {"a line over 71 characters", "directions.txt", "fine\n" + std::string(72, 'x') + "\n",
          "directions.txt:2: the line has 72 characters"},
-        {"more than 169 lines", "maker.txt", long_page, "maker.txt:170: "},
+        {"more than 169 lines", "maker.txt", long_page, "maker.txt:170: a text page holds at most 169 lines"},
         {"a colour number beyond 15", "main.pic", "size 640 350\n\nfill 0 0 9 9 16\n",
          "main.pic:3: colour 16 is not one of the 16 EGA colours"},
         {"pixel art outside the 16 colours", "title.pic", "size 640 350\nart 0 0\n..0f\n.g..\nend\n",
