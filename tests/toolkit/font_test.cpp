@@ -9,7 +9,7 @@
 namespace {
 
 using toolkit_test::Bytes;
-using toolkit_test::FontSpec;
+using toolkit_test::FontShape;
 using toolkit_test::font_bytes;
 using toolkit_test::page_block;
 using toolkit_test::Toolkit;
@@ -20,8 +20,8 @@ constexpr int B = 'B' - 31;
 constexpr int SPACE = 1;
 
 // 'A' is lopsided so that every turn and mirror shows; 'B' is one bar.
-FontSpec test_font() {
-    FontSpec f;
+FontShape test_font() {
+    FontShape f;
     f.rows[A] = {0x8001, 0xC000, 0, 0x1234, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0001};
     f.advances[A] = 10;
     f.rows[B] = {0xFFFF};
@@ -94,7 +94,7 @@ TEST_F(Font, TheFirstFontLaysOutTheTable) {
 
 TEST_F(Font, ASecondFontFollowsTheFirst) {
     load("ONE", font_bytes(test_font()));
-    FontSpec small = test_font();
+    FontShape small = test_font();
     small.glyphs = 40;  // 41 records, 1394 bytes
     small.signature = 254;
     const Bytes second = font_bytes(small);
@@ -163,7 +163,7 @@ TEST_F(Font, BadFiles) {
 
 TEST_F(Font, ASecondFontThatFailsKeepsItsRoomButNotItsNumber) {
     load("ONE", font_bytes(test_font()));
-    FontSpec bad = test_font();
+    FontShape bad = test_font();
     bad.glyphs = 40;  // 1394 bytes
     bad.signature = 7;
     const Bytes bad_bytes = font_bytes(bad);
@@ -181,7 +181,7 @@ TEST_F(Font, ASecondFontThatFailsKeepsItsRoomButNotItsNumber) {
 
     // The next good font takes the same number and base, after the room
     // the failed one left.
-    FontSpec good = test_font();
+    FontShape good = test_font();
     good.glyphs = 20;  // 714 bytes
     good.signature = 254;
     const Bytes good_bytes = font_bytes(good);
@@ -231,7 +231,7 @@ TEST_F(Font, TheTableStopsAt32767) {
 }
 
 TEST_F(Font, EightFontsAtMost) {
-    FontSpec tiny;
+    FontShape tiny;
     tiny.glyphs = 1;
     const Bytes bytes = font_bytes(tiny);
     for (int k = 2; k <= 9; ++k) EXPECT_EQ(load("F" + std::to_string(k), bytes), k);
@@ -271,11 +271,11 @@ TEST_F(Font, AdvancesByTypeAndScale) {
         {145, 2, 116},
     };
     for (const Case& c : cases) {
-        FontSpec spec = test_font();
-        spec.type = c.type;
+        FontShape shape = test_font();
+        shape.type = c.type;
         FontTable t = empty_font_table();
         table.swap(t);
-        const int16_t f = load("ADV" + std::to_string(c.type), font_bytes(spec));
+        const int16_t f = load("ADV" + std::to_string(c.type), font_bytes(shape));
         headless_reset();
         print("AB", 100, 50, 9, f, c.scale);
         // B is one bar along its top row, scale rows high.
@@ -346,7 +346,7 @@ TEST_F(Font, Underline) {
 
 TEST_F(Font, EscapePairsExchangeColoursAndFonts) {
     const int16_t f = load("ONE", font_bytes(test_font()));
-    FontSpec other = test_font();
+    FontShape other = test_font();
     other.rows[A] = {0x0F00};
     other.advances[A] = 7;
     other.fixed_advance = 2;
@@ -387,9 +387,9 @@ TEST_F(Font, AfterAFontExchangeTheFirstFontsTypeStillRules) {
     };
     for (const Case& c : cases) {
         table = empty_font_table();
-        FontSpec one = test_font();
+        FontShape one = test_font();
         one.type = c.first_type;
-        FontSpec two = test_font();
+        FontShape two = test_font();
         two.type = c.second_type;
         two.rows[A] = {0x8000};
         two.advances[A] = 7;
@@ -409,12 +409,12 @@ TEST_F(Font, AfterAFontExchangeTheFirstFontsTypeStillRules) {
 
 TEST_F(Font, EscapePairsUnderTheOffsetOne) {
     // Offset 1: glyph N is code N - 1, so code 27 is glyph 28.
-    FontSpec spec;
-    spec.offset = 1;
-    spec.glyphs = 100;
-    spec.rows['A' + 1] = {0xFF00};
-    spec.advances['A' + 1] = 9;
-    const int16_t f = load("OFF1", font_bytes(spec));
+    FontShape shape;
+    shape.offset = 1;
+    shape.glyphs = 100;
+    shape.rows['A' + 1] = {0xFF00};
+    shape.advances['A' + 1] = 9;
+    const int16_t f = load("OFF1", font_bytes(shape));
     print("A\x1b|A", 0, 0, 14 + 16 * 9, f);
     EXPECT_EQ(page_block(0, 0, 18, 0), "EEEEEEEE.99999999..\n");
 }
@@ -423,9 +423,9 @@ TEST_F(Font, BlankCellsAreFilledInTheFirstColour) {
     // Spacing mode in a type 174 font: the space after ESC-| is filled in
     // the colour pair's first colour, though the text is now drawn in the
     // second.
-    FontSpec spec = test_font();
-    spec.type = 174;
-    const int16_t f = load("FILL", font_bytes(spec));
+    FontShape shape = test_font();
+    shape.type = 174;
+    const int16_t f = load("FILL", font_bytes(shape));
     print("A\x1b| A", 0, 0, 12 + 16 * 9, f, 1, -5, 0);
     EXPECT_EQ(pget(0, 0), 12);   // the first A
     for (int y : {0, 15}) {
@@ -439,7 +439,7 @@ TEST_F(Font, BlankCellsAreFilledInTheFirstColour) {
     // Glyph 0 in a type 145 font at scale 2: the fixed advance doubled, but
     // the cell only 16 rows high. Offset -5 puts code 5 on glyph 0 and A on
     // glyph 60.
-    FontSpec fixed;
+    FontShape fixed;
     fixed.type = 145;
     fixed.offset = -5;
     fixed.rows['A' - 5] = {0xFFFF};
@@ -457,9 +457,9 @@ TEST_F(Font, BlankCellsAreFilledInTheFirstColour) {
 }
 
 TEST_F(Font, CodesOutsideTheFontDrawTheSpace) {
-    FontSpec spec = test_font();
-    spec.rows[SPACE] = {0xF000};  // a visible space, to see where it goes
-    const int16_t f = load("TEST", font_bytes(spec));
+    FontShape shape = test_font();
+    shape.rows[SPACE] = {0xF000};  // a visible space, to see where it goes
+    const int16_t f = load("TEST", font_bytes(shape));
     for (int code : {0, 13, 31, 128, 200, 255}) {
         headless_reset();
         print(std::string(1, static_cast<char>(code)) + "B", 10, 10, 6, f);
@@ -470,9 +470,9 @@ TEST_F(Font, CodesOutsideTheFontDrawTheSpace) {
 }
 
 TEST_F(Font, SpacingModeAndFilledCells) {
-    FontSpec spec = test_font();
-    spec.type = 174;
-    const int16_t f = load("TEST", font_bytes(spec));
+    FontShape shape = test_font();
+    shape.type = 174;
+    const int16_t f = load("TEST", font_bytes(shape));
     FILLBOX(0, 0, 200, 40, 1);
     // Spaces 5 wide, the first two one more; each advanced-over cell is
     // filled in the colour, 16 rows, drawn ones untouched around it.

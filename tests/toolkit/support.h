@@ -59,7 +59,7 @@ private:
 };
 
 // A .JFT font: 34-byte records of little-endian words, record 0 the header.
-struct FontSpec {
+struct FontShape {
     int fixed_advance = 8;
     int offset = 0;  // stored 0 means -31
     int signature = 255;
@@ -77,21 +77,21 @@ inline void put_word(Bytes& b, size_t at, int value) {
     b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-inline Bytes font_bytes(const FontSpec& spec) {
-    Bytes b(34 * static_cast<size_t>(spec.glyphs + 1), 0);
-    put_word(b, 0, spec.fixed_advance);
-    put_word(b, 2, spec.offset);
-    put_word(b, 4, spec.signature);
-    put_word(b, 8, spec.underline_row);
-    put_word(b, 14, spec.type);
-    put_word(b, 32, spec.glyph0_advance);
-    for (int n = 1; n <= spec.glyphs; ++n) {
+inline Bytes font_bytes(const FontShape& shape) {
+    Bytes b(34 * static_cast<size_t>(shape.glyphs + 1), 0);
+    put_word(b, 0, shape.fixed_advance);
+    put_word(b, 2, shape.offset);
+    put_word(b, 4, shape.signature);
+    put_word(b, 8, shape.underline_row);
+    put_word(b, 14, shape.type);
+    put_word(b, 32, shape.glyph0_advance);
+    for (int n = 1; n <= shape.glyphs; ++n) {
         const size_t at = 34 * static_cast<size_t>(n);
-        auto r = spec.rows.find(n);
-        if (r != spec.rows.end())
+        auto r = shape.rows.find(n);
+        if (r != shape.rows.end())
             for (int i = 0; i < 16; ++i) put_word(b, at + 2 * i, r->second[i]);
-        auto a = spec.advances.find(n);
-        put_word(b, at + 32, a == spec.advances.end() ? spec.default_advance : a->second);
+        auto a = shape.advances.find(n);
+        put_word(b, at + 32, a == shape.advances.end() ? shape.default_advance : a->second);
     }
     return b;
 }
