@@ -54,6 +54,9 @@ uint32_t display_rgb(int display);         // 0xRRGGBB of a display colour
 void pset(int x, int y, int colour);  // low 4 bits of colour; outside dropped
 int pget(int x, int y);               // 0 outside the surface
 const uint8_t* page_pixels(int page);  // PAGE_BYTES colour numbers
+// Puts a rectangle's corners in order and cuts it to the surface; false
+// when none of it lies on the surface.
+bool clip_to_surface(int& x1, int& y1, int& x2, int& y2);
 
 // ---------------------------------------------------------------------------
 // Sound. Each call blocks until the sound has been heard.

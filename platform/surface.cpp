@@ -36,13 +36,7 @@ void put(int page, int x, int y, int colour) {
 
 // A solid rectangle clipped to the surface; corners in either order.
 void fill(int page, int x1, int y1, int x2, int y2, int colour) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, SCREEN_W - 1);
-    y2 = std::min(y2, SCREEN_H - 1);
-    if (x1 > x2 || y1 > y2) return;
+    if (!clip_to_surface(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y)
         std::memset(&pages[page][y * SCREEN_W + x1], colour & 15, static_cast<size_t>(x2 - x1 + 1));
 }
@@ -83,6 +77,16 @@ void SHOWPAGE(int page) {
 
 void DRAWPAGE(int page) {
     if (valid_page(page)) drawing = page;
+}
+
+bool clip_to_surface(int& x1, int& y1, int& x2, int& y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, SCREEN_W - 1);
+    y2 = std::min(y2, SCREEN_H - 1);
+    return x1 <= x2 && y1 <= y2;
 }
 
 int shown_page() { return shown; }

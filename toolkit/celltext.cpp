@@ -15,12 +15,7 @@ constexpr int CELL_H = 14;  // the display's character height throughout
 bool transparent(int colour) { return (colour & 0xFF) == 255; }
 
 void fill_rect(int x1, int y1, int x2, int y2, int colour) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, SCREEN_W - 1);
-    y2 = std::min(y2, SCREEN_H - 1);
+    if (!clip_to_surface(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) pset(x, y, colour);
 }
@@ -89,12 +84,7 @@ void FRAMEBOX(int x1, int y1, int x2, int y2, int frame_colour, int fill_colour,
 // ends in colour B.
 void RECOLORBOX(int x1, int y1, int x2, int y2, uint16_t set_a, uint16_t set_b,
                 int colour_a, int colour_b) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, SCREEN_W - 1);
-    y2 = std::min(y2, SCREEN_H - 1);
+    if (!clip_to_surface(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
             const int old = pget(x, y);
