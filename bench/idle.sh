@@ -10,39 +10,18 @@
 # a key. The measurement is made twice: with SDL's own choice of video driver
 # and with the x11 driver named explicitly. Needs Xvfb (package xvfb).
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/common.bash"
 
 if [ $# -lt 2 ]; then
     echo "usage: $0 LEXATON_BINARY GAME_DIR [SETTLE_SECONDS] [MEASURE_SECONDS]" >&2
     exit 2
 fi
-binary=$(realpath "$1")
-game=$(realpath "$2")
+bench_program_and_folder "$1" "$2"
 settle=${3:-3}
 measure=${4:-10}
-[ -x "$binary" ] || { echo "not a program: $binary" >&2; exit 2; }
-[ -d "$game" ] || { echo "not a folder: $game" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
 
-scratch=$(mktemp -d /tmp/lexaton-idle.XXXXXX)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# The X server picks a free display number itself and tells it on a pipe.
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-display=":$(head -n1 "$scratch/display")"
+bench_scratch idle
+bench_xvfb
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() {  # user + system time of the process and all its threads

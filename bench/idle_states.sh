@@ -11,42 +11,25 @@
 # GAME_DIR is copied first, so the run changes nothing in it. Needs Xvfb,
 # xdotool and a C compiler. (bench/idle.sh measures one wait on its own.)
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/common.bash"
 
 if [ $# -lt 2 ]; then
     echo "usage: $0 LEXATON_BINARY GAME_DIR [MEASURE_SECONDS]" >&2
     exit 2
 fi
-binary=$(realpath "$1")
-game=$(realpath "$2")
+bench_program_and_folder "$1" "$2"
 measure=${3:-10}
 here=$(dirname "$(realpath "$0")")
-[ -x "$binary" ] || { echo "not a program: $binary" >&2; exit 2; }
-[ -d "$game" ] || { echo "not a folder: $game" >&2; exit 2; }
-for tool in Xvfb xdotool cc; do
+for tool in xdotool cc; do
     command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 2; }
 done
 
-scratch=$(mktemp -d /tmp/lexaton-states.XXXXXX)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+bench_scratch states
 
 cc -shared -fPIC -O2 -o "$scratch/present_log.so" "$here/present_log.c" -ldl
 
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+bench_xvfb
+export DISPLAY="$display"
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() {  # user + system time of the process and all its threads

@@ -13,40 +13,21 @@
 # two waits of one second (18 ticks each), six title words of a 0.1-tick
 # tone and 2 ticks each, then 2 and 3 ticks. Needs Xvfb and a C compiler.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/common.bash"
 
 if [ $# -lt 2 ]; then
     echo "usage: $0 LEXATON_BINARY GAME_DIR [RUNS]" >&2
     exit 2
 fi
-binary=$(realpath "$1")
-game=$(realpath "$2")
+bench_program_and_folder "$1" "$2"
 runs=${3:-5}
 here=$(dirname "$(realpath "$0")")
-[ -x "$binary" ] || { echo "not a program: $binary" >&2; exit 2; }
-[ -d "$game" ] || { echo "not a folder: $game" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
 
-scratch=$(mktemp -d /tmp/lexaton-startup.XXXXXX)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+bench_scratch startup
 
 cc -shared -fPIC -O2 -o "$scratch/present_log.so" "$here/present_log.c" -ldl
 
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-display=":$(head -n1 "$scratch/display")"
+bench_xvfb
 
 echo "start-up of $binary in a copy of $game on display $display, $runs runs"
 printf '%-5s %14s %14s %14s\n' run "window (ms)" "title (ms)" "sequence (s)"
