@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "words/dictionary.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ void check(bool fact) {
 }
 
 void enter_work_folder() {
-    static bool done = false;
-    if (done) return;
-    char tmpl[] = "/tmp/lexaton-fuzz-dic-XXXXXX";
-    check(mkdtemp(tmpl) != nullptr);
-    check(chdir(tmpl) == 0);
-    done = true;
+    static InWorkFolder work("fuzz-dic");
 }
 
 }  // namespace

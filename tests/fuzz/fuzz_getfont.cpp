@@ -10,15 +10,12 @@
 
 #include "toolkit/getfont.h"
 #include "toolkit/printfnt.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
 bool enter_scratch_folder() {
-    static bool done = false;
-    if (done) return true;
-    char pattern[] = "/tmp/lexaton-fuzz-getfont-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) return false;
-    done = true;
+    static InWorkFolder work("fuzz-getfont");
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "words/masterwords.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ void check(bool fact) {
 }
 
 void enter_work_folder() {
-    static bool done = false;
-    if (done) return;
-    char tmpl[] = "/tmp/lexaton-fuzz-mw-XXXXXX";
-    check(mkdtemp(tmpl) != nullptr);
-    check(chdir(tmpl) == 0);
-    done = true;
+    static InWorkFolder work("fuzz-mw");
 }
 
 }  // namespace

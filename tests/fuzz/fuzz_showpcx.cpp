@@ -9,16 +9,13 @@
 
 #include "platform/services.h"
 #include "toolkit/pcx.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
 std::string scratch_file() {
-    static std::string path;
-    if (path.empty()) {
-        char pattern[] = "/tmp/lexaton-fuzz-showpcx-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        path = std::string(pattern) + "/FUZZ.PCX";
-    }
+    static WorkFolder folder("fuzz-showpcx");
+    static const std::string path = (folder.path / "FUZZ.PCX").string();
     return path;
 }
 

@@ -1,4 +1,5 @@
 // The text viewer of the game directions and the maker's page.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "lists/viewtext.h"
 #include "platform/headless/testing.h"
 #include "tests/lists/screen.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
@@ -25,16 +27,9 @@ class Viewer : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
-        old_dir_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/lexaton-lists-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        work_.emplace("lists");
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { work_.reset(); }
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
@@ -51,8 +46,7 @@ protected:
     }
 
 private:
-    std::filesystem::path old_dir_;
-    std::filesystem::path dir_;
+    std::optional<InWorkFolder> work_;
 };
 
 std::string numbered_lines(int count, const std::string& ending) {

@@ -2,6 +2,7 @@
 // fonts built byte by byte, and reading the drawing page.
 #pragma once
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "platform/headless/testing.h"
 #include "platform/services.h"
+#include "tests/support/work_folder.h"
 
 namespace toolkit_test {
 
@@ -42,20 +44,14 @@ class Toolkit : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
-        old_dir_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/lexaton-toolkit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        work_.emplace("toolkit");
+        dir_ = work_->folder.path;
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { work_.reset(); }
     std::filesystem::path dir_;
 
 private:
-    std::filesystem::path old_dir_;
+    std::optional<InWorkFolder> work_;
 };
 
 // A .JFT font: 34-byte records of little-endian words, record 0 the header.

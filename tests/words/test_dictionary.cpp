@@ -1,4 +1,5 @@
 // DICTIONARY on small files made for each case, in a folder of its own.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "tests/words/dictionary_reader.h"
 #include "words/dictionary.h"
+#include "tests/support/work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,17 +58,12 @@ std::vector<std::string> filler(char lead, char from, int count) {
 class Dictionary : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        char tmpl[] = "/tmp/lexaton-dic-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
+        work_.emplace("dic");
         dictionary_close();
     }
     void TearDown() override {
         dictionary_close();
-        fs::current_path(home_);
-        fs::remove_all(dir_);
+        work_.reset();
     }
     static void write_file(const std::string& bytes) {
         dictionary_close();
@@ -83,7 +80,7 @@ protected:
     }
     static std::string record(const std::string& bytes, int r) { return bytes.substr(128 * (r - 1), 128); }
 
-    fs::path home_, dir_;
+    std::optional<InWorkFolder> work_;
 };
 
 TEST_F(Dictionary, RecordExampleFrontCodesEachWordAgainstTheOneBefore) {

@@ -1,4 +1,5 @@
 // SCRAMBLE and the two loading steps, on files written by the tests.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "words/masterwords.h"
 #include "words/scramble_key.h"
+#include "tests/support/work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -62,20 +64,13 @@ TEST(Scramble, ScrambledCapitalsHaveTheirTopBitSetAndTheKeyRepeats) {
 class Loading : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        char tmpl[] = "/tmp/lexaton-mw-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
+        work_.emplace("mw");
     }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { work_.reset(); }
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
-    fs::path home_, dir_;
+    std::optional<InWorkFolder> work_;
 };
 
 TEST_F(Loading, MasterWordsUnscrambleWithTheirLineKeys) {
