@@ -48,3 +48,15 @@ int16_t dos_error_code(int error_number, const std::string& name) {
         return DEVICE_ERROR + GENERAL_FAILURE;
     }
 }
+
+std::string dos_error_text(int16_t code) {
+    switch (code) {
+    case FILE_NOT_FOUND: return "FILE NOT FOUND";
+    case PATH_NOT_FOUND: return "PATH NOT FOUND";
+    case TOO_MANY_OPEN_FILES: return "TOO MANY OPEN FILES";
+    case ACCESS_DENIED: return "ACCESS DENIED";
+    case DEVICE_ERROR + DRIVE_NOT_READY: return "DRIVE NOT READY";
+    case DEVICE_ERROR + GENERAL_FAILURE: return "GENERAL FAILURE";
+    default: return "ERROR " + std::to_string(code);
+    }
+}

@@ -9,3 +9,6 @@
 
 // errno of a failed open or read of the file called name.
 int16_t dos_error_code(int error_number, const std::string& name);
+// A few words naming a file error number, in capitals as the game's
+// messages are: "FILE NOT FOUND", "ACCESS DENIED", "GENERAL FAILURE" ...
+std::string dos_error_text(int16_t code);

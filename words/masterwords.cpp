@@ -2,8 +2,11 @@
 // LEXATON.OV4 (the scrambled master words, each with its possible words).
 #include "words/masterwords.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
+#include "toolkit/doserror.h"
 #include "words/scramble_key.h"
 
 std::vector<std::string> MASTERWORDS(201);
@@ -15,16 +18,23 @@ namespace {
 constexpr int MASTER_COUNT = 100;
 constexpr size_t FIELD_LIMIT = 9;  // the comma is at most the ninth byte
 
-// The whole file, or nothing when it cannot be read.
-std::string read_file(const std::string& name) {
-    std::string bytes;
+// The whole file; 0, or the file error number when it cannot be read.
+int16_t read_file(const std::string& name, std::string& bytes) {
+    bytes.clear();
     std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return bytes;
+    if (!f) return dos_error_code(errno, name);
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return dos_error_code(EISDIR, name);
+    }
     char buffer[4096];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const int16_t error = std::ferror(f) ? dos_error_code(errno, name) : 0;
     std::fclose(f);
-    return bytes;
+    if (error) bytes.clear();
+    return error;
 }
 
 void clear_slots(std::vector<std::string>& list, size_t slots) {
@@ -47,9 +57,10 @@ std::string line_key(int line) {
 
 // Items are separated by commas or line breaks (CR LF, or a lone CR or LF);
 // the blanks that open an item are skipped.
-void LOADCOUNTS(const std::string& file) {
+int16_t LOADCOUNTS(const std::string& file) {
     clear_slots(POSSIBLECOUNTS, MASTER_COUNT + 1);
-    const std::string bytes = read_file(file);
+    std::string bytes;
+    if (const int16_t error = read_file(file, bytes)) return error;
     size_t at = 0;
     for (int i = 1; i <= MASTER_COUNT && at < bytes.size(); ++i) {
         while (at < bytes.size() && bytes[at] == ' ') ++at;
@@ -62,14 +73,16 @@ void LOADCOUNTS(const std::string& file) {
         }
         POSSIBLECOUNTS[i] = item;
     }
+    return 0;
 }
 
 // Lines end with CR LF; a lone LF ends one too. A line whose first nine
 // bytes hold no comma has no master-word field: its slot stays empty.
-void LOADMASTERWORDS(const std::string& file) {
+int16_t LOADMASTERWORDS(const std::string& file) {
     clear_slots(WORDLINES, MASTER_COUNT + 1);
     clear_slots(MASTERWORDS, 2 * MASTER_COUNT + 1);
-    const std::string bytes = read_file(file);
+    std::string bytes;
+    if (const int16_t error = read_file(file, bytes)) return error;
     size_t at = 0;
     for (int i = 1; i <= MASTER_COUNT && at < bytes.size(); ++i) {
         size_t end = bytes.find('\n', at);
@@ -85,14 +98,15 @@ void LOADMASTERWORDS(const std::string& file) {
         SCRAMBLE(field, line_key(i));
         MASTERWORDS[i] = field;
     }
+    return 0;
 }
 
-std::vector<std::string> possible_words_of(const std::string& line) {
+std::vector<std::string> words_after_first_comma(const std::string& line) {
     std::vector<std::string> words;
     size_t at = line.find(',');
     if (at == std::string::npos) return words;
     ++at;
     for (size_t comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1)
-        if (comma > at) words.push_back(line.substr(at, comma - at));
+        words.push_back(line.substr(at, comma - at));
     return words;
 }

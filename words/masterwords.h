@@ -1,6 +1,7 @@
 // The 100 master words, their ready-made possible words and counts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@ void SCRAMBLE(std::string& text, const std::string& key);
 std::string line_key(int line);
 
 // Loading step 1: the counts file into POSSIBLECOUNTS.
-void LOADCOUNTS(const std::string& file = "LEXATON.OV5");
 // Loading step 2: the master-word file into WORDLINES and MASTERWORDS.
-void LOADMASTERWORDS(const std::string& file = "LEXATON.OV4");
+// Each answers 0 when the file was read, else the system's file error
+// number (toolkit/doserror.h); the lists are then left empty, never filled
+// from part of a file that failed.
+int16_t LOADCOUNTS(const std::string& file = "LEXATON.OV5");
+int16_t LOADMASTERWORDS(const std::string& file = "LEXATON.OV4");
 
-// The possible words held by a line of WORDLINES: after the first comma,
-// every non-empty run of bytes ended by a comma; text after the last comma
-// is not a word.
-std::vector<std::string> possible_words_of(const std::string& line);
+// The words of a line that holds a master word and its words: a line of
+// WORDLINES (the possible words) or a progress line (the words found).
+// After the first comma, every run of bytes ended by a comma, in order; an
+// empty run (two commas in a row) is an entry too, as the game has always
+// counted it; text after the last comma is not a word, and a line without a
+// comma has none.
+std::vector<std::string> words_after_first_comma(const std::string& line);

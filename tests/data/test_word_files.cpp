@@ -98,7 +98,7 @@ TEST_F(WordFiles, EveryMasterWordHasItsPossibleWordsAndCount) {
         EXPECT_EQ(master, masters[i - 1]) << "line " << i;
         EXPECT_TRUE(master.size() >= 6 && master.size() <= 8) << master << ": master words have 6 to 8 letters";
         EXPECT_EQ(blocked.count(master), 0u) << master;
-        const std::vector<std::string> possible = possible_words_of(WORDLINES[i]);
+        const std::vector<std::string> possible = words_after_first_comma(WORDLINES[i]);
         EXPECT_EQ(POSSIBLECOUNTS[i], std::to_string(possible.size())) << master;
         EXPECT_GE(possible.size(), 20u) << master;
         EXPECT_LE(possible.size(), 160u) << master;

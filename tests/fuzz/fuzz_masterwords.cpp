@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "words/masterwords.h"
@@ -34,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(MASTERWORDS.size() == 201 && WORDLINES.size() == 101 && POSSIBLECOUNTS.size() == 101);
     for (int i = 1; i <= 100; ++i) {
         check(MASTERWORDS[i].size() <= 8);
-        for (const std::string& w : possible_words_of(WORDLINES[i])) check(!w.empty() && w.find(',') == std::string::npos);
+        // One entry for every comma after the first, none holding a comma.
+        const std::vector<std::string> words = words_after_first_comma(WORDLINES[i]);
+        const size_t commas = static_cast<size_t>(std::count(WORDLINES[i].begin(), WORDLINES[i].end(), ','));
+        check(words.size() == (commas > 0 ? commas - 1 : 0));
+        for (const std::string& w : words) check(w.find(',') == std::string::npos);
     }
     for (size_t i = 101; i < MASTERWORDS.size(); ++i) check(MASTERWORDS[i].empty());
     return 0;

@@ -109,8 +109,25 @@ TEST_F(Loading, ShortOrBrokenMasterWordFilesFillWhatTheyCan) {
     write("LEXATON.OV4", "");
     LOADMASTERWORDS();
     for (int i = 1; i <= 100; ++i) EXPECT_EQ(WORDLINES[i] + MASTERWORDS[i], "") << "the old lists are gone";
-    LOADMASTERWORDS("NOT-THERE.OV4");
-    EXPECT_EQ(MASTERWORDS[1], "");
+    EXPECT_EQ(LOADMASTERWORDS(), 0) << "an empty file is read, not failed";
+}
+
+// A file that cannot be read is an error number, never an empty success,
+// and leaves nothing of an earlier load behind.
+TEST_F(Loading, FilesThatCannotBeReadAnswerTheirErrorNumber) {
+    write("LEXATON.OV4", scrambled_field("CRATE", 1) + ",ACE,\r\n");
+    write("LEXATON.OV5", "12\r\n");
+    ASSERT_EQ(LOADMASTERWORDS(), 0);
+    ASSERT_EQ(LOADCOUNTS(), 0);
+    fs::create_directory("FOLDER.OV4");
+    struct Case { const char* name; int16_t error; };
+    const Case cases[] = {{"NOT-THERE.OV4", 2}, {"NO-FOLDER/LEXATON.OV4", 3}, {"FOLDER.OV4", 5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LOADMASTERWORDS(c.name), c.error) << c.name;
+        EXPECT_EQ(MASTERWORDS[1] + WORDLINES[1], "") << c.name;
+        EXPECT_EQ(LOADCOUNTS(c.name), c.error) << c.name;
+        EXPECT_EQ(POSSIBLECOUNTS[1], "") << c.name;
+    }
 }
 
 TEST_F(Loading, CountsAreItemsBetweenCommasAndLineBreaks) {
@@ -134,16 +151,21 @@ TEST_F(Loading, CountsAreItemsBetweenCommasAndLineBreaks) {
     EXPECT_EQ(POSSIBLECOUNTS[3], "");
 }
 
-TEST(PossibleWords, AreTheRunsEndedByACommaAfterTheMasterWord) {
+// The one reading of a word line: the possible words of a master-word line
+// and the found words of a progress line alike.
+TEST(WordLine, WordsAreTheRunsEndedByACommaAfterTheFirstComma) {
     struct Case { std::string line; std::vector<std::string> words; };
     const Case cases[] = {
         {"\xe1\xe2,ACE,CAT,", {"ACE", "CAT"}},
         {"\xe1\xe2,ACE,CAT", {"ACE"}},  // the unended last word is lost
         {"\xe1\xe2,", {}},
         {"\xe1\xe2", {}},
-        {"\xe1\xe2,,ACE,,", {"ACE"}},
+        {"", {}},
+        {",CAT,", {"CAT"}},                       // an empty master-word field
+        {"CRATE,CAT,,ACT,", {"CAT", "", "ACT"}},  // two commas in a row: an empty entry
+        {"\xe1\xe2,,ACE,,", {"", "ACE", ""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(possible_words_of(c.line), c.words) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(words_after_first_comma(c.line), c.words) << c.line;
 }
 
 }  // namespace
