@@ -20,8 +20,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -43,9 +41,9 @@ const std::string SENTINEL = "\x01";
 
 constexpr int16_t ADD = 1;
 constexpr int16_t DELETE = 97;
-constexpr int16_t PRESENT = -1;
-constexpr int16_t ABSENT = 0;
-constexpr int16_t MISSING = 53;
+constexpr int16_t PRESENT = DICTIONARY_PRESENT;
+constexpr int16_t ABSENT = DICTIONARY_ABSENT;
+constexpr int16_t MISSING = DICTIONARY_MISSING;
 
 using Record = std::array<unsigned char, RECORD>;
 
@@ -72,9 +70,22 @@ int32_t buffer_record = 0;  // which record is in the buffer (0: none)
 std::array<std::string, LIST_SLOTS + 2> word_list;
 int list_count = 0;
 
-[[noreturn]] void stop(const char* what) {
-    std::fprintf(stderr, "%s: %s: %s\n", file_name.c_str(), what, std::strerror(errno));
-    std::exit(1);
+// The first read or write of a request that failed, as the request's
+// answer (0: none). A failed read gives zeros, so the request runs on
+// without harm, and no write is made once one has failed.
+int16_t io_error = 0;
+
+void note_failure(int error_number) {
+    if (io_error) return;
+    switch (error_number) {
+    case ENOSPC:
+    case EDQUOT: io_error = DICTIONARY_DISK_FULL; break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBADF: io_error = DICTIONARY_READ_ONLY; break;
+    default: io_error = DICTIONARY_IO_ERROR; break;
+    }
 }
 
 off_t record_offset(int32_t r) { return static_cast<off_t>(r - 1) * RECORD; }
@@ -99,6 +110,7 @@ void map_file() {
 // (which gives zeros past its end) until a split maps it again.
 void begin_request() {
     buffer_record = 0;
+    io_error = 0;
     struct stat st {};
     if (mapping && (fstat(handle, &st) != 0 || static_cast<size_t>(st.st_size) < mapped_bytes)) unmap_file();
 }
@@ -116,27 +128,43 @@ void read_record(int32_t r) {
     while (got < RECORD) {
         const ssize_t n = pread(handle, buffer.data() + got, RECORD - got, record_offset(r) + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) stop("read");
+        if (n < 0) {
+            note_failure(errno);
+            buffer.fill(0);
+            break;
+        }
         if (n == 0) break;  // the file was cut short behind our back: zeros
         got += static_cast<size_t>(n);
     }
     buffer_record = r;
 }
 
-void write_bytes(const unsigned char* bytes, size_t count, off_t at) {
-    if (!writable) { errno = EACCES; stop("write"); }
+// False, with the request's error noted, when the bytes could not all be
+// written (or an earlier read or write of the request failed).
+bool write_bytes(const unsigned char* bytes, size_t count, off_t at) {
+    if (io_error) return false;
+    if (!writable) {
+        note_failure(EACCES);
+        return false;
+    }
     size_t put = 0;
     while (put < count) {
         const ssize_t n = pwrite(handle, bytes + put, count - put, at + static_cast<off_t>(put));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) stop("write");
+        if (n <= 0) {
+            note_failure(n < 0 ? errno : ENOSPC);
+            return false;
+        }
         put += static_cast<size_t>(n);
     }
+    return true;
 }
 
-void write_record(int32_t r, const std::string& record) {
-    write_bytes(reinterpret_cast<const unsigned char*>(record.data()), RECORD, record_offset(r));
+// Only ever exactly one record goes into the file at a record's place.
+bool write_record(int32_t r, const std::string& record) {
+    if (record.size() != static_cast<size_t>(RECORD)) return false;
     if (buffer_record == r) buffer_record = 0;
+    return write_bytes(reinterpret_cast<const unsigned char*>(record.data()), RECORD, record_offset(r));
 }
 
 // Reading the items of the record in the buffer. An item runs up to its
@@ -265,7 +293,7 @@ std::string item_for(const std::string& previous, const std::string& word) {
     size_t shared = 0;
     while (shared < previous.size() && shared < word.size() && previous[shared] == word[shared])
         ++shared;
-    if (shared >= word.size()) shared = word.size() - 1;  // the rest is never empty
+    if (shared >= word.size() && shared > 0) shared = word.size() - 1;  // the rest is never empty
     if (shared == 0) return word;
     std::string item = word;
     item.erase(0, shared - 1);
@@ -281,8 +309,9 @@ bool encode_slots(int first, int last, std::string& record) {
 
 // The tail move of a split of record low: records low + 1 to R go one
 // record further on, in 8182-byte blocks from the end of the file while a
-// block starts at or after record low + 2, then record by record.
-void tail_move(int32_t low) {
+// block starts at or after record low + 2, then record by record. False
+// when a read or a write failed on the way.
+bool tail_move(int32_t low) {
     buffer_record = 0;
     const off_t length = static_cast<off_t>(R) * RECORD;
     const off_t floor_offset = static_cast<off_t>(low + 1) * RECORD;
@@ -294,32 +323,40 @@ void tail_move(int32_t low) {
         while (got < block.size()) {
             const ssize_t n = pread(handle, block.data() + got, block.size() - got, start + static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) stop("read");
+            if (n <= 0) {
+                note_failure(n < 0 ? errno : EIO);
+                return false;
+            }
             got += static_cast<size_t>(n);
         }
-        write_bytes(block.data(), block.size(), start + RECORD);
+        if (!write_bytes(block.data(), block.size(), start + RECORD)) return false;
         lowest_moved = start;
         start -= BLOCK;
     }
     const int32_t top = lowest_moved < 0 ? R : static_cast<int32_t>((lowest_moved - 1) / RECORD) + 1;
     for (int32_t r = top; r >= low + 1; --r) {
         read_record(r);
-        write_bytes(buffer.data(), RECORD, record_offset(r + 1));
+        if (!write_bytes(buffer.data(), RECORD, record_offset(r + 1))) return false;
     }
     buffer_record = 0;
+    return true;
 }
 
+// A dictionary that cannot be opened (no such folder, a folder of that
+// name, a file the user may not read) is as good as missing: the game plays
+// on, and the next request tries again.
 bool open_dictionary() {
-    handle = open(file_name.c_str(), O_RDWR | O_CREAT, 0644);
+    handle = open(file_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     writable = handle >= 0;
-    if (handle < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        handle = open(file_name.c_str(), O_RDONLY);  // look-ups still work
-    if (handle < 0) {
-        if (errno == ENOENT) return false;  // no such folder
-        stop("open");
-    }
+    if (handle < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
+        handle = open(file_name.c_str(), O_RDONLY | O_CLOEXEC);  // look-ups still work
+    if (handle < 0) return false;
     struct stat st {};
-    if (fstat(handle, &st) != 0) stop("open");
+    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(handle);
+        handle = -1;
+        return false;
+    }
     if (st.st_size < RECORD) {
         // An empty file, made by the open or found there, goes. A file
         // shorter than one record holds no record either.
@@ -335,55 +372,54 @@ bool open_dictionary() {
     return true;
 }
 
+// Done, or the error of the write that failed.
+int16_t written(bool ok) { return ok ? PRESENT : (io_error ? io_error : ABSENT); }
+
 int16_t add(const std::string& key) {
     for (unsigned char c : key) {
         if (c < 'A' || c > 'Z') return ABSENT;  // only words of capitals go in
     }
+    // A word that cannot stand alone in a record is never a word of the file.
+    std::string record, second, next_first;
+    if (!dictionary_encode({key}, record)) return ABSENT;
     int32_t low = find_record(key);
-    if (!load_list(low)) return ABSENT;
+    if (!load_list(low) || io_error) return io_error ? io_error : ABSENT;
     int slot = 1;
     while (slot <= list_count && word_list[slot] < key) ++slot;
     if (slot <= list_count && word_list[slot] == key) return PRESENT;  // nothing to do
-    std::string record, second, next_first;
     if (slot > list_count && low < R && !first_word(low + 1, next_first)) {
         // An emptied record right after: the key opens it.
-        dictionary_encode({key}, record);
-        write_record(low + 1, record);
-        return PRESENT;
+        if (io_error) return io_error;
+        return written(write_record(low + 1, record));
     }
     for (int s = list_count; s >= slot; --s) word_list[s + 1] = word_list[s];
     word_list[slot] = key;
     const int n = ++list_count;
-    if (encode_slots(1, n, record)) {
-        write_record(low, record);
-        return PRESENT;
-    }
+    if (encode_slots(1, n, record)) return written(write_record(low, record));
     // The split: record low keeps slots 1 to n div 2 - 1, the new record
     // low + 1 takes the rest. Both halves are encoded before anything moves,
     // so a split that cannot be made (words too long) leaves the file alone.
     const int half = n / 2;
     if (half < 2 || !encode_slots(half, n, second) || !encode_slots(1, half - 1, record))
         return ABSENT;
-    tail_move(low);
-    ++R;
-    write_record(low + 1, second);
-    write_record(low, record);
+    const bool moved = tail_move(low);
+    if (moved) ++R;
+    const bool ok = moved && write_record(low + 1, second) && write_record(low, record);
     map_file();  // the file now reaches record R
-    return PRESENT;
+    return written(ok);
 }
 
 int16_t remove(const std::string& key) {
     const int32_t low = find_record(key);
-    if (!record_holds(low, key) || !load_list(low)) return ABSENT;
+    if (!record_holds(low, key) || !load_list(low) || io_error) return io_error ? io_error : ABSENT;
     int slot = 1;
     while (slot <= list_count && word_list[slot] != key) ++slot;
     if (slot > list_count) return ABSENT;
     for (int s = slot; s < list_count; ++s) word_list[s] = word_list[s + 1];
     word_list[list_count--].clear();
     std::string record;
-    encode_slots(1, list_count, record);
-    write_record(low, record);
-    return PRESENT;
+    // Fewer words than a record that was read back cleanly always fit.
+    return written(encode_slots(1, list_count, record) && write_record(low, record));
 }
 
 }  // namespace
@@ -391,6 +427,7 @@ int16_t remove(const std::string& key) {
 bool dictionary_encode(const std::vector<std::string>& words, std::string& record) {
     std::string items;
     for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].empty()) return false;  // it would read back as no word
         items += i == 0 ? words[i] : item_for(words[i - 1], words[i]);
         items += COMMA;
         if (items.size() > ITEMS_LIMIT) return false;
@@ -405,15 +442,27 @@ bool dictionary_encode(const std::vector<std::string>& words, std::string& recor
     return true;
 }
 
-std::string dictionary_pack(const std::vector<std::string>& sorted_words) {
-    std::string file;
+bool dictionary_pack(const std::vector<std::string>& sorted_words, std::string& file,
+                     std::string& bad_word) {
+    file.clear();
+    bad_word.clear();
     std::vector<std::string> words{SENTINEL};
     size_t used = SENTINEL.size() + 1;
     std::string record;
+    const auto refuse = [&](const std::string& word) {
+        bad_word = word;
+        file.clear();
+        return false;
+    };
+    std::string previous = SENTINEL;
     for (const std::string& word : sorted_words) {
+        // A word that could not open a record of its own fits nowhere; the
+        // words must come in ascending order, each once.
+        if (word.empty() || word.size() + 1 > ITEMS_LIMIT || word <= previous) return refuse(word);
+        previous = word;
         const size_t item = item_for(words.back(), word).size() + 1;
         if (used + item > ITEMS_LIMIT) {
-            dictionary_encode(words, record);
+            if (!dictionary_encode(words, record)) return refuse(word);
             file += record;
             words.clear();
             used = 0;
@@ -421,8 +470,9 @@ std::string dictionary_pack(const std::vector<std::string>& sorted_words) {
         used += words.empty() ? word.size() + 1 : item;
         words.push_back(word);
     }
-    dictionary_encode(words, record);
-    return file + record;
+    if (!dictionary_encode(words, record)) return refuse(words.back());
+    file += record;
+    return true;
 }
 
 void DICTIONARY(const std::string& word, int16_t& code) {
@@ -444,6 +494,7 @@ void DICTIONARY(const std::string& word, int16_t& code) {
         code = remove(key);
     } else {
         code = record_holds(find_record(key), key) ? PRESENT : ABSENT;
+        if (io_error) code = io_error;
     }
 }
 

@@ -13,7 +13,17 @@
 #include <vector>
 
 // code in: 1 add, 97 delete, anything else look up.
-// code out: -1 present / done, 0 absent, 53 file missing or empty.
+// code out: -1 present / done, 0 absent (also: not a word the file can hold,
+// such as an empty word, one with other bytes than letters, or one longer
+// than a record), 53 file missing, empty or not openable, and for a request
+// whose read or write failed: 57 device error, 61 disk full, 70 the file is
+// read-only. A failed request never ends the game.
+constexpr int16_t DICTIONARY_PRESENT = -1;
+constexpr int16_t DICTIONARY_ABSENT = 0;
+constexpr int16_t DICTIONARY_MISSING = 53;
+constexpr int16_t DICTIONARY_IO_ERROR = 57;
+constexpr int16_t DICTIONARY_DISK_FULL = 61;
+constexpr int16_t DICTIONARY_READ_ONLY = 70;
 void DICTIONARY(const std::string& word, int16_t& code);
 
 // Closes the file; the next request opens it again (used at the end of the
@@ -28,9 +38,12 @@ void dictionary_use_file(const std::string& path);
 // The 128 bytes of one record holding these words, in order: the first whole,
 // the others front-coded against the word before. A record without words is
 // 127 zero bytes and a blank. False, and record untouched, when the items
-// take more than 127 bytes.
+// take more than 127 bytes or a word is empty.
 bool dictionary_encode(const std::vector<std::string>& words, std::string& record);
 
 // A whole dictionary for words in ascending byte order (no repeats): the
 // sentinel, then the words packed into records filled as far as they go.
-std::string dictionary_pack(const std::vector<std::string>& sorted_words);
+// False, with file empty and bad_word the first word that cannot go in (an
+// empty word, one too long for a record, one out of order), otherwise.
+bool dictionary_pack(const std::vector<std::string>& sorted_words, std::string& file,
+                     std::string& bad_word);

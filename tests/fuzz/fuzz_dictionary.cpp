@@ -38,9 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out("LEXATON.DIC", std::ios::binary | std::ios::trunc);
         if (size > 1) out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    static const char* const words[] = {"A", "ANT", "BEE", "CAT", "CATS", "COT", "DOG", "MMMMMMMM",
-                                        "QQQ", "ZZZZZZZZ", "cat", "\x01", "", "AB,C"};
-    constexpr size_t word_count = sizeof words / sizeof words[0];
+    // Long keys (126 letters fit a record alone; 127 and more never do) and
+    // empty ones among the words.
+    static const std::string words[] = {"A", "ANT", "BEE", "CAT", "CATS", "COT", "DOG", "MMMMMMMM",
+                                        "QQQ", "ZZZZZZZZ", "cat", "\x01", "", "AB,C", "  ",
+                                        std::string(126, 'N'), std::string(127, 'N'), std::string(300, 'C')};
+    constexpr size_t word_count = std::size(words);
     for (int i = 0; i < 12; ++i) {
         const std::string before = read_dictionary();
         const std::string word = words[(choice + 5u * static_cast<unsigned>(i)) % word_count];
@@ -48,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int16_t code = request;
         DICTIONARY(word, code);
         check(code == -1 || code == 0 || code == 53);
+        if (word.size() > 126 || word.find_first_not_of(' ') == std::string::npos) check(code != -1);
         const std::string after = read_dictionary();
         if (after.size() == before.size()) {
             int changed = 0;

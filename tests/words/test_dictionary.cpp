@@ -43,6 +43,12 @@ std::string record_of(const std::vector<std::string>& words) {
     return r;
 }
 
+std::string packed(const std::vector<std::string>& words) {
+    std::string file, bad;
+    EXPECT_TRUE(dictionary_pack(words, file, bad)) << bad;
+    return file;
+}
+
 // Eight-letter words with distinct first letters after `lead`: stored whole
 // (or with one shared letter), nine bytes an item.
 std::vector<std::string> filler(char lead, char from, int count) {
@@ -99,7 +105,37 @@ TEST_F(Dictionary, EmptyRecordIsZerosAndABlank) {
     std::string r;
     ASSERT_TRUE(dictionary_encode({}, r));
     EXPECT_EQ(r, std::string(127, '\0') + " ");
+    const std::string before = r;
     EXPECT_FALSE(dictionary_encode(filler(0, 'A', 15), r)) << "15 x 9 bytes do not fit in 127";
+    EXPECT_FALSE(dictionary_encode({std::string(127, 'A')}, r)) << "a word and its comma take 128";
+    EXPECT_FALSE(dictionary_encode({"CAT", ""}, r)) << "an empty word would read back as none";
+    EXPECT_FALSE(dictionary_encode({""}, r));
+    EXPECT_EQ(r, before) << "a refused record is left untouched";
+    ASSERT_TRUE(dictionary_encode({std::string(126, 'A')}, r)) << "126 letters and the comma fit";
+    EXPECT_EQ(r, std::string(126, 'A') + "," + std::string(1, '\0'));
+}
+
+// The data tool's packing refuses what cannot go into a record, naming it,
+// instead of writing a record twice and losing the word.
+TEST_F(Dictionary, PackingRefusesAWordThatCannotGoIntoARecord) {
+    struct Case { const char* name; std::vector<std::string> words; std::string bad; };
+    const std::string huge(130, 'M');
+    const Case cases[] = {
+        {"130 letters", {"CAT", huge, "DOG"}, huge},
+        {"127 letters", {std::string(127, 'B')}, std::string(127, 'B')},
+        {"an empty word", {"", "CAT"}, ""},
+        {"out of order", {"DOG", "CAT"}, "CAT"},
+        {"twice", {"CAT", "CAT"}, "CAT"},
+    };
+    for (const Case& c : cases) {
+        std::string file = "stale", bad = "stale";
+        EXPECT_FALSE(dictionary_pack(c.words, file, bad)) << c.name;
+        EXPECT_EQ(bad, c.bad) << c.name;
+        EXPECT_EQ(file, "") << c.name;
+    }
+    std::string file, bad;
+    ASSERT_TRUE(dictionary_pack({std::string(126, 'A'), "B"}, file, bad));
+    EXPECT_EQ(read_dictionary_strictly(file).words(), (std::vector<std::string>{std::string(126, 'A'), "B"}));
 }
 
 TEST_F(Dictionary, LookUpsOverManyRecords) {
@@ -109,7 +145,7 @@ TEST_F(Dictionary, LookUpsOverManyRecords) {
         for (char b = 'A'; b <= 'Z'; b += 3)
             for (const char* tail : {"AT", "ATS", "OT", "RIM"}) words.push_back(std::string{a, b} + tail);
     std::sort(words.begin(), words.end());
-    write_file(dictionary_pack(words));
+    write_file(packed(words));
     const DictionaryImage image = read_dictionary_strictly(file());
     ASSERT_EQ(image.fault, "");
     ASSERT_GT(image.records.size(), 10u);
@@ -132,7 +168,7 @@ TEST_F(Dictionary, LookUpsOverManyRecords) {
         EXPECT_EQ(look(rec.front() + "A"), 0);
         EXPECT_EQ(look(rec.back() + "A"), 0);
     }
-    EXPECT_EQ(file(), dictionary_pack(words)) << "look-ups write nothing";
+    EXPECT_EQ(file(), packed(words)) << "look-ups write nothing";
 }
 
 TEST_F(Dictionary, WordBeforeEveryWordGoesBehindTheSentinel) {
@@ -263,6 +299,33 @@ TEST_F(Dictionary, AddOfAPresentWordChangesNothing) {
     EXPECT_EQ(file(), before);
 }
 
+// Keys the file cannot hold: an add answers 0 and writes nothing, also into
+// an emptied record (where the encoder's refusal was once ignored and 128
+// bytes of an empty buffer went into the file), and a look-up or delete of
+// them simply finds nothing.
+TEST_F(Dictionary, LongAndEmptyKeysAreRefusedWithNothingWritten) {
+    const std::vector<std::vector<std::string>> files[] = {
+        {{SENTINEL, "ANT"}, {"CAT", "DOG"}},
+        {{SENTINEL, "ANT"}, {}, {"DOG"}},  // an emptied record behind record 1
+        {{SENTINEL}, {}},
+    };
+    const std::string keys[] = {std::string(127, 'B'), std::string(130, 'B'), std::string(1000, 'Z'), "", "   "};
+    for (const auto& records : files) {
+        for (const std::string& key : keys) {
+            write_records(records);
+            const std::string before = file();
+            for (int16_t request : {1, 97, 0}) {
+                EXPECT_EQ(ask(key, request), 0) << key.size() << " letters, request " << request;
+                EXPECT_EQ(file(), before) << key.size() << " letters, request " << request;
+            }
+        }
+    }
+    write_records({{SENTINEL, "ANT"}, {}, {"DOG"}});
+    EXPECT_EQ(ask(std::string(126, 'B'), 1), -1) << "the longest word a record holds still goes in";
+    EXPECT_EQ(look(std::string(126, 'B')), -1);
+    EXPECT_EQ(read_dictionary_strictly(file()).fault, "");
+}
+
 TEST_F(Dictionary, EmptiedRecordIsPassedOverAndTakesWordsAgain) {
     write_records({{SENTINEL, "ANT", "BEE"}, {"CAT", "COT"}, {"DOG", "DOT"}, {"EEL"}});
     EXPECT_EQ(ask("CAT", 97), -1);
@@ -367,7 +430,7 @@ TEST_F(Dictionary, ThousandsOfAddsAndDeletesInRandomOrder) {
     std::vector<std::string> pool(universe.begin(), universe.end());
     std::set<std::string> present;
     for (size_t i = 0; i < pool.size(); i += 3) present.insert(pool[i]);
-    write_file(dictionary_pack({present.begin(), present.end()}));
+    write_file(packed({present.begin(), present.end()}));
 
     for (int step = 0; step < 6000; ++step) {
         const std::string& w = pool[rng() % pool.size()];
