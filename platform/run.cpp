@@ -1,5 +1,7 @@
 // The printer ports and the end of the run: the close handler that the
 // window's close button (or the end of a script) calls.
+#include <cstdio>
+
 #include "platform/backend.h"
 #include "platform/core.h"
 
@@ -16,6 +18,13 @@ void PRINTLINE(const std::string& text) { backend_print_line(text); }
 bool PRINTERREADY(int port) { return port == 1 && backend_printer_ready(1); }
 
 void on_close(void (*handler)()) { close_handler = handler; }
+
+void platform_fatal(const std::string& message) {
+    TEXTMODE();
+    console_at(2, 1, ("LEXATON: " + message).substr(0, CONSOLE_COLUMNS));
+    std::fprintf(stderr, "LEXATON: %s\n", message.c_str());
+    platform_exit(4);
+}
 
 void run_close_handler() {
     if (closing) return;

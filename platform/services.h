@@ -48,6 +48,7 @@ int POINTCOLOR(int x, int y);  // 0 outside the surface
 void SETPALETTE(int colour, int display);  // display colour 0-63, rgbRGB
 void RESETPALETTE();
 int palette_register(int colour);          // the display colour of a number
+int default_palette_register(int colour);  // the same as the EGA BIOS sets it
 uint32_t display_rgb(int display);         // 0xRRGGBB of a display colour
 
 // Drawing page access for the toolkit (pictures, fonts, cell text).
@@ -117,4 +118,7 @@ double random_fraction();              // [0, 1)
 
 bool platform_start(int argc, char** argv);
 [[noreturn]] void platform_exit(int status);
+// A failure the game cannot go on after: the message on the text console
+// and on standard error, then the end of the program.
+[[noreturn]] void platform_fatal(const std::string& message);
 void on_close(void (*handler)());

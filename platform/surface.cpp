@@ -144,6 +144,7 @@ void RESETPALETTE() {
 }
 
 int palette_register(int colour) { return palette[colour & 15]; }
+int default_palette_register(int colour) { return DEFAULT_PALETTE[colour & 15]; }
 
 // rgbRGB: bits 2-0 the primary red, green, blue, bits 5-3 the secondary
 // ones; each channel is 0x55 times (2 x primary + secondary).

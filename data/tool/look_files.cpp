@@ -11,6 +11,7 @@
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ const struct {
     {"directions.txt", "LEXATON.OV7"},
 };
 
-bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) { error = path + ": cannot be written"; return false; }
-    return true;
-}
-
 bool build_font(const std::string& look, const std::string& stage, std::string& error) {
     const std::string path = look + "/font.txt";
     GlyphFont font;
@@ -62,15 +55,12 @@ bool build_font(const std::string& look, const std::string& stage, std::string& 
 // The colours the pictures show through: the EGA's defaults, or the game's
 // palette, in which colour numbers 2 and 5 show black and 3 shows grey.
 void colour_of(int c, bool game_palette, uint8_t rgb[3]) {
-    static const uint8_t ega[16][3] = {
-        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-    };
     if (game_palette && (c == 2 || c == 5)) c = 0;
     if (game_palette && c == 3) c = 7;
-    std::memcpy(rgb, ega[c], 3);
+    const uint32_t colour = display_rgb(default_palette_register(c));
+    rgb[0] = static_cast<uint8_t>(colour >> 16);
+    rgb[1] = static_cast<uint8_t>(colour >> 8);
+    rgb[2] = static_cast<uint8_t>(colour);
 }
 
 bool write_ppm(const std::string& path, const Raster& p, bool game_palette, std::string& error) {
@@ -86,14 +76,12 @@ bool write_ppm(const std::string& path, const Raster& p, bool game_palette, std:
 }  // namespace
 
 bool read_text_page(const std::string& path, std::string& page, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path + ": cannot be read"; return false; }
+    std::vector<std::string> lines;
+    if (!read_lines(path, lines, error)) return false;
     page.clear();
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string at = path + ":" + std::to_string(number) + ": ";
         if (number > kPageLines) {
             error = at + "a text page holds at most 169 lines";

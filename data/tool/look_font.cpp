@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/tool/look.h"
+#include "data/tool/tool.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ void put_word(std::string& out, int value) {
 }  // namespace
 
 bool read_glyph_file(const std::string& path, GlyphFont& font, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path + ": cannot be read"; return false; }
+    std::vector<std::string> lines;
+    if (!read_lines(path, lines, error)) return false;
     font = GlyphFont{};
-    std::string line;
     int number = 0;
     Glyph* glyph = nullptr;  // the glyph whose rows are being read
     int code = 0, rows = 0, width = 0, glyph_line = 0;
@@ -49,9 +49,8 @@ bool read_glyph_file(const std::string& path, GlyphFont& font, std::string& erro
         return true;
     };
 
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (glyph && is_grid_row(line)) {
             if (rows == kRows) {
                 error = where(path, number) + "glyph " + std::to_string(code) +

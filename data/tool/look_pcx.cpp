@@ -1,16 +1,9 @@
 // The PCX writer for the game's pictures: 16 colours as four bit planes,
 // run-length encoded one plane line at a time.
 #include "data/tool/look.h"
+#include "platform/services.h"
 
 namespace {
-
-// The EGA's default colours 0-15 as red, green, blue.
-constexpr uint8_t kEgaPalette[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 void put_word(std::string& out, int offset, int value) {
     out[offset] = static_cast<char>(value & 0xFF);
@@ -43,8 +36,11 @@ std::string encode_pcx(const Raster& picture) {
     put_word(out, 10, picture.height - 1);
     put_word(out, 12, 640);  // the EGA screen's resolution
     put_word(out, 14, 350);
-    for (int c = 0; c < 16; ++c)
-        for (int k = 0; k < 3; ++k) out[16 + 3 * c + k] = static_cast<char>(kEgaPalette[c][k]);
+    // The header's palette: the EGA's default colours 0-15 as red, green, blue.
+    for (int c = 0; c < 16; ++c) {
+        const uint32_t rgb = display_rgb(default_palette_register(c));
+        for (int k = 0; k < 3; ++k) out[16 + 3 * c + k] = static_cast<char>(rgb >> (16 - 8 * k));
+    }
     out[65] = 4;  // planes
     put_word(out, 66, bytes_per_line);
     put_word(out, 68, 1);  // colour palette

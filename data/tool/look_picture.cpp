@@ -33,6 +33,7 @@
 #include <map>
 
 #include "data/tool/look.h"
+#include "data/tool/tool.h"
 
 namespace {
 
@@ -149,15 +150,9 @@ void draw_text(Raster& p, const GlyphFont& font, const std::string& text, int x,
 }
 
 bool read_lines(const std::string& path, std::vector<Line>& lines, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path + ": cannot be read"; return false; }
-    std::string text;
-    int n = 0;
-    while (std::getline(in, text)) {
-        ++n;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        lines.push_back({path, n, text});
-    }
+    std::vector<std::string> texts;
+    if (!::read_lines(path, texts, error)) return false;
+    for (size_t i = 0; i < texts.size(); ++i) lines.push_back({path, static_cast<int>(i) + 1, texts[i]});
     return true;
 }
 

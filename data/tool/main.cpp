@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -20,11 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // FNV-1a, enough to recognise our own copy of the dictionary.
 std::string fingerprint(const std::string& bytes) {
@@ -82,17 +75,21 @@ int main(int argc, char** argv) {
     const fs::path dic_mark = out_dir / ".LEXATON.DIC.built";
     for (const auto& entry : fs::directory_iterator(stage)) {
         const fs::path target = out_dir / entry.path().filename();
-        if (entry.path().filename() == "LEXATON.DIC" && fs::exists(target)) {
-            // Keep a dictionary the player has edited.
-            const std::string mark = read_all(dic_mark);
-            if (mark.empty() || fingerprint(read_all(target)) != mark) continue;
+        const bool dictionary = entry.path().filename() == "LEXATON.DIC";
+        if (dictionary && fs::exists(target)) {
+            // Keep a dictionary the player has edited (or one that cannot
+            // be read: it is not ours to replace).
+            std::string mark, present;
+            if (!fs::exists(dic_mark) || !read_file(dic_mark.string(), mark, error) || mark.empty() ||
+                !read_file(target.string(), present, error) || fingerprint(present) != mark)
+                continue;
         }
-        if (!install_file(entry.path(), target, error)) {
+        std::string built;
+        if (!install_file(entry.path(), target, error) ||
+            (dictionary && (!read_file(target.string(), built, error) ||
+                            !write_file(dic_mark.string(), fingerprint(built), error)))) {
             std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
             return 1;
-        }
-        if (entry.path().filename() == "LEXATON.DIC") {
-            std::ofstream(dic_mark, std::ios::binary) << fingerprint(read_all(target));
         }
     }
     fs::remove_all(stage, ec);

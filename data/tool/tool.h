@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // LEXATON.DIC, LEXATON.OV4 and LEXATON.OV5 from data/words.
 bool build_word_files(const std::string& source_dir, const std::string& stage_dir,
@@ -10,3 +11,10 @@ bool build_word_files(const std::string& source_dir, const std::string& stage_di
 // LEXATON.JFT, LEXATON.OV0-OV2, LEXATON.OV6 and LEXATON.OV7 from data/look.
 bool build_look_files(const std::string& source_dir, const std::string& stage_dir,
                       std::string& error);
+
+// The whole of a file, and a whole new file; false with the message in
+// error ("PATH: cannot be read: reason").
+bool read_file(const std::string& path, std::string& bytes, std::string& error);
+bool write_file(const std::string& path, const std::string& bytes, std::string& error);
+// The lines of a text file, each without its LF or CR LF ending.
+bool read_lines(const std::string& path, std::vector<std::string>& lines, std::string& error);

@@ -10,8 +10,6 @@
 // ascending order, each followed by a comma; LEXATON.OV5 the 100 counts.
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,13 +32,9 @@ struct Line {
 };
 
 bool read_lines(const std::string& path, std::vector<Line>& lines, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path + ": cannot be read"; return false; }
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        lines.push_back({number, text});
-    }
+    std::vector<std::string> texts;
+    if (!::read_lines(path, texts, error)) return false;
+    for (size_t i = 0; i < texts.size(); ++i) lines.push_back({static_cast<int>(i) + 1, texts[i]});
     return true;
 }
 
@@ -69,14 +63,6 @@ bool built_from(const Letters& word, const Letters& master) {
     for (size_t i = 0; i < word.size(); ++i) {
         if (word[i] > master[i]) return false;
     }
-    return true;
-}
-
-bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) { error = path + ": cannot be written"; return false; }
     return true;
 }
 
@@ -149,6 +135,27 @@ bool check_dictionary(const std::string& path, const std::vector<std::string>& w
     return good;
 }
 
+// What the game will read back from the files just written must be what
+// was meant: every master word in its place and its possible words in order.
+bool check_word_lines(const std::string& stage_dir, const std::vector<std::string>& masters,
+                      const std::vector<std::vector<std::string>>& possible, std::string& error) {
+    const std::string ov4 = stage_dir + "/LEXATON.OV4", ov5 = stage_dir + "/LEXATON.OV5";
+    if (LOADCOUNTS(ov5) != 0 || LOADMASTERWORDS(ov4) != 0) {
+        error = ov4 + ": the game cannot read the files just written";
+        return false;
+    }
+    for (int i = 1; i <= MASTER_COUNT; ++i) {
+        const size_t k = static_cast<size_t>(i - 1);
+        if (MASTERWORDS[static_cast<size_t>(i)] != masters[k] ||
+            words_after_first_comma(WORDLINES[static_cast<size_t>(i)]) != possible[k] ||
+            POSSIBLECOUNTS[static_cast<size_t>(i)] != std::to_string(possible[k].size())) {
+            error = ov4 + ":" + std::to_string(i) + ": the game reads back another line than was written";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool build_word_files(const std::string& source_dir, const std::string& stage_dir,
@@ -166,18 +173,21 @@ bool build_word_files(const std::string& source_dir, const std::string& stage_di
     for (const std::string& w : words) word_letters.push_back(letters_of(w));
 
     std::string lines, counts;
+    std::vector<std::vector<std::string>> possible_lists;
     for (int i = 1; i <= MASTER_COUNT; ++i) {
         const std::string& master = masters[static_cast<size_t>(i - 1)];
         const Letters have = letters_of(master);
         std::string possible;
-        size_t count = 0;
+        std::vector<std::string> list;
         for (size_t k = 0; k < words.size(); ++k) {
             if (words[k].size() <= master.size() && words[k] != master &&
                 built_from(word_letters[k], have)) {
                 possible += words[k] + ",";
-                ++count;
+                list.push_back(words[k]);
             }
         }
+        const size_t count = list.size();
+        possible_lists.push_back(list);
         if (count < FEWEST_POSSIBLE || count > MOST_POSSIBLE) {
             error = words_dir + "masterwords.txt:" + std::to_string(i) + ": " + master + " has " +
                     std::to_string(count) + " possible words, not 20 to 160";
@@ -189,9 +199,15 @@ bool build_word_files(const std::string& source_dir, const std::string& stage_di
         counts += std::to_string(count) + "\r\n";
     }
 
+    std::string packed, bad_word;
+    if (!dictionary_pack(words, packed, bad_word)) {
+        error = words_dir + "words.txt: " + bad_word + " cannot go into a dictionary record";
+        return false;
+    }
     const std::string dic = stage_dir + "/LEXATON.DIC";
     return write_file(stage_dir + "/LEXATON.OV4", lines, error) &&
            write_file(stage_dir + "/LEXATON.OV5", counts, error) &&
-           write_file(dic, dictionary_pack(words), error) &&
+           check_word_lines(stage_dir, masters, possible_lists, error) &&
+           write_file(dic, packed, error) &&
            check_dictionary(dic, words, error);
 }
