@@ -3,6 +3,7 @@
 #include "lists/viewtext.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "lists/listtext.h"
 #include "platform/services.h"
 #include "toolkit/celltext.h"
+#include "toolkit/doserror.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
 
@@ -25,11 +27,17 @@ using Lines = std::array<std::string, MAX_LINES + 1>;  // slot 0 unused
 
 // Reads at most 169 lines of the file, each cut to its first 71 characters;
 // returns how many. Lines end with CR LF, a bare LF or a bare CR; a last line
-// without an ending still counts. Further lines are not read. A file that
-// cannot be opened gives no lines.
-int read_text(const std::string& name, Lines& lines) {
+// without an ending still counts. Further lines are not read. error gets 0,
+// or the file error number when the file cannot be opened (opened false, no
+// lines) or a read fails (the lines before it are kept).
+int read_text(const std::string& name, Lines& lines, int16_t& error, bool& opened) {
+    error = 0;
     std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return 0;
+    opened = file != nullptr;
+    if (file == nullptr) {
+        error = dos_error_code(errno, name);
+        return 0;
+    }
     int count = 0;
     std::string line;
     bool in_line = false;
@@ -50,9 +58,20 @@ int read_text(const std::string& name, Lines& lines) {
         in_line = true;
         if (line.size() < LINE_WIDTH) line += static_cast<char>(c);
     }
+    // A folder opens on some systems and then fails its first read.
+    if (std::ferror(file)) error = dos_error_code(errno, name);
     if (in_line && count < MAX_LINES) lines[static_cast<size_t>(++count)] = line;
     std::fclose(file);
     return count;
+}
+
+// The reason a text could not be shown whole, as the line after what was
+// read (the last line when the page is full).
+void note_error(const std::string& name, int16_t error, bool opened, Lines& lines, int& count) {
+    const std::string text = name + (opened ? " CANNOT BE READ FURTHER: " : " CANNOT BE OPENED: ") +
+                             dos_error_text(error);
+    if (count < MAX_LINES) ++count;
+    lines[static_cast<size_t>(count)] = text.substr(0, LINE_WIDTH);
 }
 
 void draw_rows(const Lines& lines, int last, int top) {
@@ -78,7 +97,11 @@ void VIEWTEXT(TextPage which) {
     TEXTCELL("ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT", 24, 14, 14, 1);
 
     Lines lines;
-    int count = read_text(directions ? "LEXATON.OV7" : "LEXATON.OV6", lines);
+    const std::string name = directions ? "LEXATON.OV7" : "LEXATON.OV6";
+    int16_t error = 0;
+    bool opened = false;
+    int count = read_text(name, lines, error, opened);
+    if (error) note_error(name, error, opened, lines, count);
     // Trailing empty lines are never scrolled into view.
     int last = count;
     while (last > 1 && lines[static_cast<size_t>(last)].empty()) --last;

@@ -81,7 +81,10 @@ void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
     }
     uint8_t buffer[PIECE] = {};
     size_t got = std::fread(buffer, 1, PIECE, file);
-    if (got == 0) {  // an empty file: nothing to show, error as given
+    if (got == 0) {
+        // An empty file: nothing to show, error as given. A failed read is
+        // the system's error, never an empty picture.
+        if (std::ferror(file)) error = dos_error_code(errno, name);
         std::fclose(file);
         return;
     }
@@ -127,6 +130,8 @@ void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
         // Nothing more can show once the pen is below the surface.
         if (pen.row >= SCREEN_H) break;
     }
+    // What was drawn stays; the error says the picture is not whole.
+    if (std::ferror(file)) error = dos_error_code(errno, name);
     std::fclose(file);
 }
 

@@ -146,9 +146,18 @@ TEST_F(Viewer, FrameTitleAndHelpLine) {
     }
 }
 
-TEST_F(Viewer, MissingFileShowsAnEmptyText) {
-    std::vector<std::string> rows = view(TextPage::MakersGames, {PGDN, DOWN});
-    EXPECT_EQ(rows, std::vector<std::string>(20));
+// A text that cannot be shown whole says why in the window, on the line
+// after what could be read; it is never shown as if it were empty.
+TEST_F(Viewer, FileThatCannotBeReadShowsTheReason) {
+    std::vector<std::string> expected(20);
+    expected[0] = "LEXATON.OV6 CANNOT BE OPENED: FILE NOT FOUND";
+    EXPECT_EQ(view(TextPage::MakersGames, {PGDN, DOWN}), expected);
+
+    // A folder of that name opens here and fails its first read.
+    std::filesystem::create_directory("LEXATON.OV7");
+    std::vector<std::string> rows = view(TextPage::Directions, {});
+    EXPECT_EQ(rows[0], "LEXATON.OV7 CANNOT BE READ FURTHER: ACCESS DENIED");
+    EXPECT_EQ(rows[1], "");
 }
 
 }  // namespace
