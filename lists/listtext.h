@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lists/wordlist.h"
+#include "game/wordlist.h"
 
 // Entry k of a list, or "" when k is outside its slots.
 const std::string& list_entry(const WordList& list, int k);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lists/wordlist.h"
+#include "game/wordlist.h"
 
 // SHOWFOUND's state: empty when the caller's count is 0, else filled (the
 // custom word search passes 100).

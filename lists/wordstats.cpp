@@ -11,37 +11,18 @@
 #include "toolkit/programfont.h"
 #include "words/masterwords.h"
 
-WordList POSSIBLEWORDS = make_word_list(160);
-int16_t POSSIBLECOUNT = 0;
-std::string TOTALTEXT;
-
-namespace {
-constexpr int POSSIBLE_CAPACITY = 160;
-}
-
 void LOADPOSSIBLE(int k) {
     POSSIBLEWORDS = make_word_list(POSSIBLE_CAPACITY);
     int count = 0;
     if (k >= 1 && static_cast<size_t>(k) < WORDLINES.size()) {
-        const std::string& line = WORDLINES[static_cast<size_t>(k)];
-        std::string collector;
-        bool past_master_word = false;
-        for (char c : line) {
-            if (c != ',') {
-                collector += c;
-                continue;
-            }
-            // The first comma only closes the scrambled master word; every
-            // later one closes a possible word, even an empty one. A line
-            // never holds more than the list's 160 words; should one do so,
-            // the words past the 160th are left out rather than written
-            // beyond the list.
-            if (past_master_word && count < POSSIBLE_CAPACITY)
-                POSSIBLEWORDS[static_cast<size_t>(++count)] = collector;
-            past_master_word = true;
-            collector.clear();
+        // An empty entry (two commas in a row) is a word of the count too.
+        // A line never holds more than the list's 160 words; should one do
+        // so, the words past the 160th are left out rather than written
+        // beyond the list.
+        for (const std::string& word : words_after_first_comma(WORDLINES[static_cast<size_t>(k)])) {
+            if (count == POSSIBLE_CAPACITY) break;
+            POSSIBLEWORDS[static_cast<size_t>(++count)] = word;
         }
-        // Whatever follows the last comma is not a word.
     }
     // std::string compares as unsigned character codes, a word before any
     // longer word it begins.

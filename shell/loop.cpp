@@ -5,21 +5,19 @@
 #include <cstdint>
 #include <string>
 
+#include "game/sound.h"
+#include "game/state.h"
 #include "lists/showfound.h"
 #include "lists/viewtext.h"
 #include "lists/wordstats.h"
 #include "platform/services.h"
 #include "shell/puzzle.h"
-#include "shell/state.h"
 #include "toolkit/celltext.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/programfont.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
-
-LoopFlags flags;
-PlayerState player;
 
 namespace {
 
@@ -175,7 +173,7 @@ void QUITCONFIRM() {
            title_colour, title);
     font_text_shadowed("QUIT LEXATON?", 64, 73, 1, 0, 2);
     font_text("<Y>es    <N>o ", 155, 120, 4, 1);
-    if (flags.sound) TONE(400, 0.3);
+    sound_tone(400, 0.3);
     std::string answer = " ";
     KEYCHOICE("yYnN", answer);
     if (answer == "Y") {

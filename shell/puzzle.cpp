@@ -3,30 +3,20 @@
 
 #include <algorithm>
 
+#include "game/sound.h"
+#include "game/state.h"
+#include "game/tiles.h"
 #include "lists/showfound.h"
 #include "lists/wordstats.h"
 #include "platform/services.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "toolkit/celltext.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
 #include "words/masterwords.h"
 
-PuzzleState puzzle;
-
 namespace {
 
 ImageBuffer tile_row_image;  // the tile row as the puzzle start found it
-
-constexpr int TILE_Y = 145;
-constexpr int TYPED_X = 180, TYPED_Y = 199;
-
-void tile_frame(int k, int colour) {
-    BOX(tile_x(k) - 1, 144, tile_x(k + 1) - 1, 168, colour);
-}
-
-void blank_typed_word() { TEXTAT("        ", TYPED_X, TYPED_Y, 14, 0); }
 
 // The tiles come back, the highlight goes to tile 1, the typed word is empty.
 void fresh_row() {
@@ -67,29 +57,14 @@ void save_puzzle_words() {}
 
 }  // namespace
 
-void CLICK() {
-    if (flags.sound) TONE(200, 0.2);
-}
-
 void restore_found_words(const std::string& progress_line, WordList& found,
                          int16_t& count) {
-    found = make_word_list(160);
+    found = make_word_list(FOUND_CAPACITY);
     count = 0;
-    std::string collector;
-    bool master_field = true;
-    for (char c : progress_line) {
-        if (c != ',') {
-            collector += c;
-            continue;
-        }
-        if (master_field) {
-            master_field = false;
-        } else {
-            ++count;
-            if (static_cast<size_t>(count) >= found.size()) found.resize(count + 1);
-            found[count] = collector;
-        }
-        collector.clear();
+    for (const std::string& word : words_after_first_comma(progress_line)) {
+        ++count;
+        if (static_cast<size_t>(count) >= found.size()) found.resize(static_cast<size_t>(count) + 1);
+        found[static_cast<size_t>(count)] = word;
     }
     std::sort(found.begin() + 1, found.begin() + 1 + count);
 }
@@ -117,16 +92,6 @@ bool CHOOSEWORD() {
                         puzzle.found_count);
     DRAWTILES();
     return true;
-}
-
-void DRAWTILES() {
-    blank_typed_word();
-    puzzle.puzzle_master = puzzle.current_master;
-    for (int k = 1; k <= master_length(); ++k) {
-        char c = puzzle.current_master[k - 1];
-        if (c >= 'A' && c <= 'Z') PUTIMAGE(tile_x(k), TILE_Y, LETTERIMAGES[c - 'A']);
-        tile_frame(k, 0);
-    }
 }
 
 void PUZZLESTART() {
@@ -178,10 +143,10 @@ void CHECKWORD() {
         int16_t code = 0;
         DICTIONARY(puzzle.typed, code);
         puzzle.last_lookup = code;
-        if (flags.sound) TONE(100, 0.2);
+        sound_tone(100, 0.2);
         if (code == -1 && already_found(puzzle.typed)) {
             message("ALREADY FOUND", 163, 267, saved);
-            if (flags.sound) TONE(100, 0.5);
+            sound_tone(100, 0.5);
             WAITTICKS(15);
             PUTIMAGE(163, 221, saved);
         } else if (code == -1) {
@@ -189,11 +154,11 @@ void CHECKWORD() {
             flags.new_word = true;
             CLICK();
             SHOWFOUND(puzzle.found, SHOW_FILLED);
-            if (flags.sound) PLAYMUSIC("O2L64CDEFG");
+            sound_music("O2L64CDEFG");
         }
     }
     // The low buzz follows every check made while the last look-up of the run
     // did not find its word, the too-short and master-word checks included.
-    if (puzzle.last_lookup != -1 && flags.sound) PLAYMUSIC("O0L16C");
+    if (puzzle.last_lookup != -1) sound_music("O0L16C");
     fresh_row();
 }

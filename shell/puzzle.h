@@ -1,16 +1,14 @@
-// The word puzzle: the choose-word command, the tiles, the puzzle start and
-// the puzzle's own keys. The state is in shell/state.h.
+// The word puzzle: the choose-word command, the puzzle start and the
+// puzzle's own keys. The state is in game/state.h, the tiles in game/tiles.h.
 #pragma once
 
 #include <string>
 
-#include "lists/wordlist.h"
+#include "game/wordlist.h"
 
 // Key C: the player picks a master word; true when one was chosen (and its
 // tiles are drawn), false when the list was left with Esc.
 bool CHOOSEWORD();
-// Draws the tiles of the current master word (also used for a typed word).
-void DRAWTILES();
 // Starts the puzzle on the tiles just drawn.
 void PUZZLESTART();
 
@@ -19,9 +17,6 @@ void CURSORRIGHT();
 void CHOOSELETTER();
 void CLEARWORD();
 void CHECKWORD();
-
-// While sound is on, the short 200 Hz click.
-void CLICK();
 
 // The found words saved in a progress line (MASTER,W1,W2,...,), sorted
 // into ascending order of character codes; count gets their number.

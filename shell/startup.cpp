@@ -3,17 +3,15 @@
 
 #include <cstdint>
 
+#include "game/tiles.h"
 #include "toolkit/celltext.h"
+#include "toolkit/doserror.h"
 #include "toolkit/getfont.h"
 #include "toolkit/numbers.h"
 #include "toolkit/pcx.h"
 #include "toolkit/programfont.h"
 #include "toolkit/timing.h"
 #include "words/masterwords.h"
-
-ImageBuffer LETTERIMAGES[26];
-ImageBuffer BLANKIMAGE;
-ImageBuffer NAMEPLATE;
 
 namespace {
 
@@ -27,6 +25,13 @@ const std::vector<std::string> TITLEWORDS = {
 
 // Fits the yellow box from x 198 with about as much room on the right.
 const char* const CREDIT = "WRITTEN BY LEXATON TEAM";
+
+// The game cannot be played without its master words: a file that passed
+// the presence check and still cannot be read ends it with the reason.
+void load_word_file(const char* name, int16_t (*load)(const std::string&)) {
+    if (const int16_t error = load(name))
+        platform_fatal(std::string(name) + " cannot be read: " + dos_error_text(error));
+}
 
 void show_picture(const std::string& name) {
     int16_t error = 0;
@@ -117,12 +122,10 @@ std::vector<std::string> pick_title_words() {
     return shown;
 }
 
-int tile_x(int k) { return 80 + 33 * (k - 1); }
-
 void STARTUP() {
     load_font();
     graphics_mode();  // the two-page 640 x 350 surface, both pages black
-    LOADCOUNTS();
+    load_word_file("LEXATON.OV5", LOADCOUNTS);
     SETPALETTE(2, 0);
     SETPALETTE(3, 7);
     // The blank page 1 is on view while page 0 is drawn.
@@ -132,6 +135,6 @@ void STARTUP() {
 
     title_sequence();
     cut_letter_tiles();
-    LOADMASTERWORDS();  // unscrambled while the title is on view
+    load_word_file("LEXATON.OV4", LOADMASTERWORDS);  // unscrambled while the title is on view
     main_screen();
 }

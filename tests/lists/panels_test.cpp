@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "lists/showfound.h"
-#include "lists/wordlist.h"
+#include "game/wordlist.h"
 #include "platform/headless/testing.h"
 #include "tests/lists/screen.h"
 

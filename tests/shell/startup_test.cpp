@@ -9,6 +9,7 @@
 
 #include "platform/headless/testing.h"
 #include "platform/services.h"
+#include "game/tiles.h"
 #include "shell/startup.h"
 #include "tests/shell/scenario.h"
 #include "toolkit/celltext.h"

@@ -11,7 +11,8 @@
 #include "platform/services.h"
 #include "shell/puzzle.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "game/state.h"
+#include "game/tiles.h"
 #include "tests/shell/scenario.h"
 #include "words/dictionary.h"
 
@@ -89,11 +90,9 @@ TEST(CheckMessages, TextPlaceAndColoursOfTheTooShortAndAlreadyFoundMessages) {
     ASSERT_EQ(chdir(LEXATON_GAME_DIR), 0);  // the dictionary, read only
     for (const Case& c : cases) {
         headless_reset();
-        flags.sound = true;
+        game_reset();
         puzzle.current_master = "CRATE";
         puzzle.typed = c.typed;
-        puzzle.found = make_word_list(160);
-        puzzle.found_count = 0;
         if (c.found_before) {
             puzzle.found[1] = "CAT";
             puzzle.found_count = 1;

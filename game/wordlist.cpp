@@ -1,5 +1,5 @@
 // Word lists: slots 1..capacity, slot 0 unused, empty strings past the end.
-#include "lists/wordlist.h"
+#include "game/wordlist.h"
 
 WordList make_word_list(int capacity) {
     if (capacity < 0) capacity = 0;

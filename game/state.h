@@ -1,0 +1,90 @@
+// The state of the game that several floors share: the puzzle in progress,
+// the command loop's flags and the sound setting, the current player with
+// the progress table, and the possible-words list of the statistics panel.
+//
+// Each piece lives for the whole run and has one owner that changes it; the
+// comment of each field names the modules that write it. Everything else only
+// reads it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/wordlist.h"
+
+constexpr int MASTER_WORDS = 100;       // master words 1-100
+constexpr int FOUND_CAPACITY = 160;     // the found-words list of a master word
+constexpr int POSSIBLE_CAPACITY = 160;  // the possible-words list of a master word
+
+// The word puzzle (owner: the puzzle, shell/puzzle.cpp). Lives from one
+// puzzle start to the next.
+struct PuzzleState {
+    // The word being played, capitals, at most 8 letters. Written by the
+    // choose-word command and the custom word search.
+    std::string current_master;
+    // The word whose tiles were drawn last; "" at start. Written by DRAWTILES.
+    std::string puzzle_master;
+    // Letter table, slots 1-10 (slot 0 unused). Written by the puzzle start.
+    std::string letters[11];
+    // The letters taken so far, in the order taken. Written by the puzzle.
+    std::string typed;
+    // Tile under the highlight, 1..length. Written by the puzzle.
+    int16_t cursor = 1;
+    // Restored words first (sorted), then the new ones in the order found.
+    // Written by the choose-word command (restoring a puzzle), the word
+    // check and the custom word search; the list grows past its capacity
+    // rather than dropping a word.
+    WordList found = make_word_list(FOUND_CAPACITY);
+    // Entries used in found. Written by the same, and set to 0 by the
+    // command loop on entering the idle state.
+    int16_t found_count = 0;
+    // Result of the most recent look-up of a check: -1 found. Written by
+    // the word check.
+    int16_t last_lookup = 0;
+};
+extern PuzzleState puzzle;
+
+// The command loop's flags (owner: the command loop, shell/loop.cpp).
+struct LoopFlags {
+    // The sound setting, on at start. Written by the sound toggle only; read
+    // through the sound helpers of game/sound.h.
+    bool sound = true;
+    // A puzzle is in progress (the playing state). Set by the puzzle start,
+    // cleared by the command loop on entering the idle state.
+    bool puzzle_started = false;
+    // A new word was found since the puzzle start. Cleared by the puzzle
+    // start and the command loop, set by the word check.
+    bool new_word = false;
+    // The puzzle is on a typed word. Set by the custom word search, cleared
+    // by SAVEWORDS and by the command loop on entering the idle state.
+    bool custom_puzzle = false;
+    // The player confirmed the quit. Set by the quit confirmation.
+    bool quit = false;
+};
+extern LoopFlags flags;
+
+// The current player and the progress table (owner: the roster, players/).
+// Until a player is chosen the initials are empty, and so is every progress
+// line and figure. SAVEWORDS updates the line, count and figure of the
+// master word it saves.
+struct PlayerState {
+    std::string initials;                 // 2 or 3 capitals, or ""
+    std::string progress[MASTER_WORDS + 1];  // line i of the progress file, 1-100
+    int16_t found[MASTER_WORDS + 1] = {};    // words in progress line i
+    // "35/12": the possible count, a slash and the found count, beside
+    // master word i in the choose-word list (room for the list's 200 slots).
+    WordList figures = make_word_list(2 * MASTER_WORDS);
+};
+extern PlayerState player;
+
+// The possible words of the puzzle's master word, sorted, slots 1..count.
+// Written by LOADPOSSIBLE (the statistics panel) or, for a typed word, by
+// the custom word search.
+extern WordList POSSIBLEWORDS;
+extern int16_t POSSIBLECOUNT;
+// The total with one leading blank, for the printout. Written by WORDSTATS.
+extern std::string TOTALTEXT;
+
+// Everything above as at the start of a run (tests call this instead of
+// resetting the pieces by hand).
+void game_reset();
