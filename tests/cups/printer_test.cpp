@@ -2,6 +2,7 @@
 // free loopback port, with its own configuration folder and one queue that
 // writes into a file. No printer discovery runs and nothing is browsed.
 #include "platform/cups/printer.h"
+#include "tests/support/work_folder.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,15 +106,15 @@ const char* const TEXT_PPD = R"ppd(*PPD-Adobe: "4.3"
 
 class PrintServer : public ::testing::Test {
 protected:
+    std::optional<WorkFolder> work;
     fs::path dir;
     fs::path output;
     pid_t pid = -1;
 
     // Starts the server; with_default makes the queue the default printer.
     void start(bool with_default) {
-        char name[] = "/tmp/lexaton-cups-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
+        work.emplace("cups");
+        dir = work->path;
         // The filters run as the unprivileged user when the server runs as
         // root: the folders must be reachable for it.
         fs::permissions(dir, fs::perms(0755));
@@ -198,7 +200,7 @@ protected:
             int status;
             waitpid(pid, &status, 0);
         }
-        if (!dir.empty()) fs::remove_all(dir);
+        work.reset();
     }
 
     bool printer_request(ipp_op_t op) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/words/dictionary_reader.h"
+#include "tests/support/work_folder.h"
 #include "words/dictionary.h"
 #include "words/masterwords.h"
 
@@ -57,18 +59,16 @@ protected:
     }
     void SetUp() override {
         // Look-ups run on a copy, so the game folder is never written.
-        char tmpl[] = "/tmp/lexaton-wf-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::copy_file(GAME + "/LEXATON.DIC", dir_ / "LEXATON.DIC");
-        dictionary_use_file((dir_ / "LEXATON.DIC").string());
+        work_.emplace("wf");
+        fs::copy_file(GAME + "/LEXATON.DIC", work_->path / "LEXATON.DIC");
+        dictionary_use_file((work_->path / "LEXATON.DIC").string());
     }
     void TearDown() override {
         dictionary_use_file("LEXATON.DIC");
-        fs::remove_all(dir_);
+        work_.reset();
     }
     static std::vector<std::string> words_;
-    fs::path dir_;
+    std::optional<WorkFolder> work_;
 };
 std::vector<std::string> WordFiles::words_;
 

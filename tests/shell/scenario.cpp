@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/services.h"
+#include "tests/support/work_folder.h"
 #include "words/masterwords.h"
 
 namespace fs = std::filesystem;
@@ -23,22 +25,11 @@ std::string read_file(const fs::path& path) {
 }
 
 // The folders of every run, removed when the tests end.
-struct Folders {
-    std::vector<fs::path> made;
-    ~Folders() {
-        std::error_code ignored;
-        for (const fs::path& p : made) fs::remove_all(p, ignored);
-    }
-};
-Folders folders;
+std::vector<std::unique_ptr<WorkFolder>> folders;
 
 std::string fresh_folder() {
-    std::string pattern = (fs::temp_directory_path() / "lexaton-shell-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) return "";
-    folders.made.push_back(name.data());
-    return name.data();
+    folders.push_back(std::make_unique<WorkFolder>("shell"));
+    return folders.back()->path.string();
 }
 
 }  // namespace
