@@ -114,7 +114,7 @@ TEST(LookPictures, HeadersAreFourPlaneRunLengthPicturesWithTheEgaPalette) {
         {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
     };
     const struct { const char* name; int width, height; } pictures[] = {
-        {"LEXATON.OV0", 576, 50}, {"LEXATON.OV1", 640, 350}, {"LEXATON.OV2", 640, 350}};
+        {"LEXATON.OV0", 592, 50}, {"LEXATON.OV1", 640, 350}, {"LEXATON.OV2", 640, 350}};
     for (const auto& pic : pictures) {
         SCOPED_TRACE(pic.name);
         const std::string b = read_file(kGame + "/" + pic.name);
@@ -176,22 +176,53 @@ TEST(LookPictures, AnIndependentDecoderSeesWhatWasDrawn) {
     }
 }
 
+// The cell the game cuts for a letter: A to R on row 1, S to Z on row 2,
+// cell k of a row from x 1 + 32 (k - 1) to 32 k.
+struct Cell { int x1, y1, x2, y2; };
+Cell letter_cell(int letter) {
+    const int row = letter < 18 ? 0 : 1, k = letter < 18 ? letter : letter - 18;
+    const int x1 = 1 + 32 * k, y1 = row == 0 ? 2 : 27;
+    return {x1, y1, x1 + 31, y1 + 22};
+}
+
+// A cell reaching past the edge of the sheet loses its last column or row
+// to the picture's edge: that tile then lacks part of its raised edge.
+TEST(LookPictures, EveryCellOfTheLetterSheetLiesInsideThePicture) {
+    const Picture sheet = read_picture(kGame + "/LEXATON.OV0");
+    for (int letter = 0; letter < 26; ++letter) {
+        const Cell c = letter_cell(letter);
+        EXPECT_LT(c.x2, sheet.width) << "letter " << static_cast<char>('A' + letter);
+        EXPECT_LT(c.y2, sheet.height) << "letter " << static_cast<char>('A' + letter);
+    }
+}
+
 TEST(LookPictures, EveryLetterTileIsDistinctAndMarkedAtItsTestPixel) {
     const Picture sheet = read_picture(kGame + "/LEXATON.OV0");
-    ASSERT_GE(sheet.width, 576);
-    ASSERT_GE(sheet.height, 50);
+    const Cell z = letter_cell(25), r = letter_cell(17);
+    ASSERT_TRUE(r.x2 < sheet.width && z.y2 < sheet.height) << "the sheet is smaller than its layout";
     std::vector<std::vector<uint8_t>> tiles;
     for (int letter = 0; letter < 26; ++letter) {
-        const int row = letter < 18 ? 0 : 1, k = letter < 18 ? letter : letter - 18;
-        const int x0 = 1 + 32 * k, y0 = row == 0 ? 2 : 27;
+        const Cell c = letter_cell(letter);
         std::vector<uint8_t> tile;
         for (int y = 0; y < 23; ++y)
-            for (int x = 0; x < 32; ++x) tile.push_back(static_cast<uint8_t>(sheet.at(x0 + x, y0 + y)));
-        EXPECT_NE(sheet.at(x0 + 3, y0 + 4), 0) << "letter " << static_cast<char>('A' + letter);
+            for (int x = 0; x < 32; ++x) tile.push_back(static_cast<uint8_t>(sheet.at(c.x1 + x, c.y1 + y)));
+        EXPECT_NE(sheet.at(c.x1 + 3, c.y1 + 4), 0) << "letter " << static_cast<char>('A' + letter);
         for (size_t other = 0; other < tiles.size(); ++other)
             EXPECT_NE(tile, tiles[other]) << static_cast<char>('A' + letter) << " looks like "
                                           << static_cast<char>('A' + other);
         tiles.push_back(tile);
+    }
+    // Every tile has the same two-pixel raised edge all round: the puzzle
+    // shows the tiles side by side, so one with another edge stands out.
+    auto on_edge = [](int x, int y) { return x < 2 || x > 29 || y < 2 || y > 20; };
+    for (int letter = 1; letter < 26; ++letter) {
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (!on_edge(x, y)) continue;
+                EXPECT_EQ(tiles[letter][y * 32 + x], tiles[0][y * 32 + x])
+                    << static_cast<char>('A' + letter) << " at (" << x << ", " << y << ")";
+            }
+        }
     }
 }
 
