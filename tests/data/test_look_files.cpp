@@ -323,6 +323,25 @@ TEST(LookTextPages, AreShortLinesEndedByCarriageReturnAndLineFeed) {
     }
 }
 
+// The directions tell the player that each PgDn shows the next part of the
+// game: they come in whole screens of 20 lines, each opening with its
+// heading, and the last line is not empty (the viewer does not scroll into
+// trailing empty lines, so the last screen would start elsewhere).
+TEST(LookTextPages, TheDirectionsComeInWholeScreensEachOpeningWithItsHeading) {
+    const std::string page = read_file(kGame + "/LEXATON.OV7");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = page.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(page.substr(start, end - start));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size() % 20, 0u) << lines.size() << " lines";
+    EXPECT_FALSE(lines.back().empty());
+    for (size_t top = 0; top < lines.size(); top += 20) {
+        EXPECT_NE(lines[top].find_first_not_of(' '), std::string::npos) << "line " << top + 1;
+        if (top == 0) continue;  // the title is centred
+        EXPECT_NE(lines[top].front(), ' ') << "line " << top + 1 << ": " << lines[top];
+    }
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST(LookRefusals, BadSourcesAreNamedWithTheirLineAndLeaveTheGameFolderAlone) {
