@@ -74,6 +74,28 @@ void set_host_locks(bool caps, bool num);
 // handler, ends the program.
 void run_close_handler();
 
+// Day numbers since 1970-01-01 of civil dates (proleptic Gregorian), and
+// back: the one calendar of the clock and the scripted back end.
+constexpr int64_t days_from_civil(int year, int month, int day) {
+    const int64_t y = year - (month <= 2);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
 // ---------------------------------------------------------------------------
 // Provided by each back end to the core.
 

@@ -22,33 +22,21 @@ int32_t ticks_at(double ms_since_midnight) {
     return t > LAST_TICK ? LAST_TICK : static_cast<int32_t>(t);
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t day_number(int year, int month, int day) {
-    const int64_t y = year - (month <= 2);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // The counter changes 1573040 times a day: at each tick boundary and at
 // midnight. Changes since a fixed origin, so a wait is not disturbed when
 // the counter returns to 0.
 int64_t changes_since_origin(const ClockReading& r) {
-    return day_number(r.year, r.month, r.day) * (LAST_TICK + 1) + ticks_at(r.ms_since_midnight);
+    return days_from_civil(r.year, r.month, r.day) * (LAST_TICK + 1) + ticks_at(r.ms_since_midnight);
 }
 
-double absolute_ms(const ClockReading& r) {
-    return static_cast<double>(day_number(r.year, r.month, r.day)) * DAY_MS + r.ms_since_midnight;
-}
-
-// The moment of change number n (counted as above): its day and the tick
-// boundary inside it, tick 0 being midnight.
-double absolute_ms_of_change(int64_t change) {
+// How long from the reading to change number n (counted as above): whole
+// days apart and the tick boundary inside the day (tick 0 being midnight),
+// kept apart so that the time of day keeps its precision.
+double ms_until_change(const ClockReading& r, int64_t change) {
     const int64_t day = change / (LAST_TICK + 1);
     const int64_t tick = change % (LAST_TICK + 1);
-    return static_cast<double>(day) * DAY_MS + static_cast<double>(tick) * TICK_MS;
+    return static_cast<double>(day - days_from_civil(r.year, r.month, r.day)) * DAY_MS +
+           (static_cast<double>(tick) * TICK_MS - r.ms_since_midnight);
 }
 
 }  // namespace
@@ -58,12 +46,12 @@ int32_t tick_counter() { return ticks_at(backend_clock().ms_since_midnight); }
 void wait_tick_changes(uint32_t n) {
     if (n == 0) return;
     const int64_t target = changes_since_origin(backend_clock()) + n;
-    const double target_ms = absolute_ms_of_change(target);
     for (;;) {
         const ClockReading now = backend_clock();
         if (changes_since_origin(now) >= target) return;
-        const double left = target_ms - absolute_ms(now);
-        // Rounding may leave the clock a hair short of the boundary.
+        // A nanosecond past the boundary, so that rounding does not leave
+        // the clock a hair short of it and one wait become two sleeps.
+        const double left = ms_until_change(now, target) + 1e-6;
         backend_sleep(left > 0.001 ? left : 0.001);
     }
 }

@@ -25,14 +25,6 @@ constexpr int64_t NS_PER_DAY = 86400000LL * NS_PER_MS;
 // A run that polls this long without a key is waiting for one that never comes.
 constexpr int64_t STUCK_POLLS = 10 * 60 * 1000;
 
-constexpr int64_t days_from_civil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
 // The clock of a run that gave no --start: 2026-01-01 09:00:00.
 struct Clock {
     int64_t start_day = days_from_civil(2026, 1, 1);  // days since 1970-01-01
@@ -53,24 +45,6 @@ std::FILE* sound_file = nullptr;
 std::FILE* printer_file = nullptr;
 std::vector<LoggedNote> sounds;
 std::vector<std::string> printed;
-
-void civil_from_days(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-int days_in_month(int y, int m) {
-    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : DAYS[m - 1];
-}
 
 void set_clock(int year, int month, int day, double ms_since_midnight) {
     clock_state.start_day = days_from_civil(year, month, day);
@@ -178,8 +152,11 @@ bool parse_start(const std::string& text) {
         std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
         return false;
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > days_in_month(y, mo) || h > 23 || mi > 59 || s > 59 ||
-        h < 0 || mi < 0 || s < 0)
+    // A date that does not exist comes back from the calendar as another.
+    int cy = 0, cm = 0, cd = 0;
+    civil_from_days(days_from_civil(y, mo, d), cy, cm, cd);
+    if (y < 1 || mo < 1 || mo > 12 || cy != y || cm != mo || cd != d || h > 23 || mi > 59 || s > 59 || h < 0 ||
+        mi < 0 || s < 0)
         return false;
     set_clock(y, mo, d, ((h * 60.0 + mi) * 60.0 + s) * 1000.0);
     return true;
