@@ -70,9 +70,10 @@ bool key_buffer_empty();
 // The host's Caps Lock and Num Lock, as the back end reads them.
 void set_host_locks(bool caps, bool num);
 
-// Runs the game's close handler once (nested calls do nothing); without a
-// handler, ends the program.
-void run_close_handler();
+// The player closed the window (or the script ran out): recorded only. The
+// core delivers it at the next keyboard poll (services.h, on_close).
+void request_close();
+bool close_requested();
 
 // Day numbers since 1970-01-01 of civil dates (proleptic Gregorian), and
 // back: the one calendar of the clock and the scripted back end.

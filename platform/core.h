@@ -5,3 +5,7 @@ void core_reset_surface();
 void core_reset_keys();
 void core_reset_clock();
 void core_reset_run();
+
+// A close the back end recorded, delivered to the game's handler (once;
+// nested deliveries do nothing). Called by each keyboard poll.
+void deliver_close();

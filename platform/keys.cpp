@@ -188,11 +188,16 @@ void set_host_locks(bool caps, bool num) {
 }
 
 // The buffer is looked at first; only a poll that finds it empty lets the
-// back end take in new keys, which the next poll then finds.
+// back end take in new keys, which the next poll then finds. A close asked
+// for since the last poll (during a wait, a sound, or the back end's events
+// of this poll) is delivered here, before a key is taken: the one place in
+// both back ends.
 void key_take(int16_t& character, int16_t& scan) {
+    deliver_close();
     if (typeahead.empty()) {
         character = scan = 0;
         backend_idle_poll();
+        deliver_close();
         return;
     }
     character = typeahead.front().first;

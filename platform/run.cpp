@@ -1,5 +1,6 @@
-// The printer ports and the end of the run: the close handler that the
-// window's close button (or the end of a script) calls.
+// The printer ports and the end of the run: the close that the window's
+// close button (or the end of a script) asks for, delivered at a keyboard
+// poll.
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -8,6 +9,7 @@
 namespace {
 
 void (*close_handler)() = nullptr;
+bool close_asked = false;
 bool closing = false;
 
 }  // namespace
@@ -26,8 +28,11 @@ void platform_fatal(const std::string& message) {
     platform_exit(4);
 }
 
-void run_close_handler() {
-    if (closing) return;
+void request_close() { close_asked = true; }
+bool close_requested() { return close_asked; }
+
+void deliver_close() {
+    if (!close_asked || closing) return;
     closing = true;
     if (close_handler) close_handler();
     platform_exit(0);
@@ -35,6 +40,7 @@ void run_close_handler() {
 
 void core_reset_run() {
     close_handler = nullptr;
+    close_asked = false;
     closing = false;
 }
 

@@ -112,9 +112,14 @@ double random_fraction();              // [0, 1)
 // The run. main() hands its arguments to platform_start (the scripted back
 // end takes its options there; the window takes none) and leaves through
 // platform_exit, which sends pending printer lines, closes the window and
-// writes the run's logs. The close handler runs once when the player closes
-// the window (or the script runs out); it is expected to end the program
-// through platform_exit. Without a handler, closing ends the program at once.
+// writes the run's logs.
+//
+// The close handler runs once when the player has closed the window (or the
+// script has run out), at the first keyboard poll after it (key_take, so
+// also READCHAR and every key wait of the toolkit), before that poll takes
+// a key: never inside a wait, a sound or a file operation. It is expected to
+// end the program through platform_exit. Without a handler, that poll ends
+// the program at once.
 
 bool platform_start(int argc, char** argv);
 [[noreturn]] void platform_exit(int status);
@@ -122,3 +127,4 @@ bool platform_start(int argc, char** argv);
 // and on standard error, then the end of the program.
 [[noreturn]] void platform_fatal(const std::string& message);
 void on_close(void (*handler)());
+

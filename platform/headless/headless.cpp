@@ -111,7 +111,7 @@ void play_line(const ScriptLine& line) {
         case ScriptLine::Wait: wait_until = clock_state.elapsed + static_cast<int64_t>(std::llround(line.ms * NS_PER_MS)); break;
         case ScriptLine::Shot: shot(line.name); break;
         case ScriptLine::Printer: printer_ready = line.ready; break;
-        case ScriptLine::Close: run_close_handler(); break;
+        case ScriptLine::Close: request_close(); break;  // delivered by this poll
         case ScriptLine::Kill:
             // A power cut: the logs are written line by line, so they are
             // complete up to here.
@@ -127,12 +127,14 @@ void take_script_lines() {
     while (next_line < script.size()) {
         const ScriptLine& line = script[next_line++];
         play_line(line);
-        if (line.kind == ScriptLine::Key || line.kind == ScriptLine::Type || line.kind == ScriptLine::Wait) return;
+        if (line.kind == ScriptLine::Key || line.kind == ScriptLine::Type || line.kind == ScriptLine::Wait ||
+            line.kind == ScriptLine::Close)
+            return;
     }
     if (!script_done) {
         script_done = true;
         idle_polls = 0;
-        if (runner) run_close_handler();
+        if (runner) request_close();
     }
 }
 
@@ -276,6 +278,13 @@ bool platform_start(int argc, char** argv) {
 }
 
 void platform_exit(int status) {
+    if (!runner) {
+        // A unit test reached the end of the program (a close, a quit): the
+        // test must not pass by ending the process with status 0.
+        std::fprintf(stderr, "lexaton test: the program ended during a test (status %d)\n", status);
+        std::fflush(nullptr);
+        std::_Exit(HEADLESS_TEST_EXIT);
+    }
     if (sound_file) std::fclose(sound_file);
     if (printer_file) std::fclose(printer_file);
     sound_file = printer_file = nullptr;

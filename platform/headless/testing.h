@@ -1,14 +1,23 @@
 // Hooks for unit tests that link the scripted back end without starting the
 // runner. Without platform_start the back end is in test mode: the virtual
 // clock starts at 2026-01-01 09:00:00, a keyboard poll that finds no key
-// counts 1 ms and never closes the window, and after 10 virtual minutes of
-// polls without a key the test is stopped with a message (a test waiting for
-// a key that never comes fails instead of hanging).
+// counts 1 ms, and after 10 virtual minutes of polls without a key the test
+// is stopped with a message and status 3 (a test waiting for a key that
+// never comes fails instead of hanging).
+//
+// The end of the program is never a pass: platform_exit (reached by a
+// close, a confirmed quit or the end of the game) prints "lexaton test: the
+// program ended during a test (status N)" and ends the process with
+// HEADLESS_TEST_EXIT, so a test that ends the program by surprise fails,
+// and one that expects the end says so:
+//     EXPECT_EXIT(..., ::testing::ExitedWithCode(HEADLESS_TEST_EXIT), "status 0");
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+constexpr int HEADLESS_TEST_EXIT = 5;
 
 struct LoggedNote {
     double start_ms;   // virtual time since the reset
@@ -30,7 +39,8 @@ bool headless_queue_key(const std::string& name);
 bool headless_type(const std::string& text);
 
 // Loads a key script (the runner's lines) for the polls to come: lines are
-// taken as in the runner, except that the end of the script does not close.
+// taken as in the runner, except that the end of the script does not close
+// (a `close` line does).
 // False with the message in error for a bad line.
 bool headless_script(const std::string& text, std::string& error);
 
@@ -42,3 +52,4 @@ double headless_virtual_ms();  // since the reset or the last headless_set_clock
 const std::vector<LoggedNote>& headless_sounds();
 const std::vector<std::string>& headless_printed();
 void headless_set_printer(bool ready);
+

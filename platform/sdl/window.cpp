@@ -235,7 +235,9 @@ void take_key(const SDL_KeyboardEvent& key) {
 void take_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        run_close_handler();
+        // Delivered by the next keyboard poll, never inside this wait or
+        // sound, so a close cannot cut into what the game is doing.
+        request_close();
         break;
     case SDL_KEYDOWN:
         take_key(event.key);

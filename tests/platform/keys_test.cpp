@@ -234,17 +234,53 @@ TEST(KeysDeathTest, WaitingForAKeyThatNeverComesStopsTheTest) {
 int closings = 0;
 void closing() {
     ++closings;
-    run_close_handler();  // closing again while closing does nothing
+    // Closing again while closing, and the polls of the close itself (a
+    // notice, a key wait), deliver nothing more.
+    request_close();
+    int16_t character = 0, scan = 0;
+    key_take(character, scan);
     std::fprintf(stderr, "closed %d time(s)\n", closings);
 }
 
-TEST(KeysDeathTest, CloseHandlerRunsOnceAndEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    headless_reset();
+// Asked for during waits and a sound, the close comes at the next keyboard
+// poll, once, before that poll takes the key waiting in the buffer.
+void close_asked_in_a_wait() {
     on_close(closing);
-    EXPECT_EXIT(run_close_handler(), ::testing::ExitedWithCode(0), "closed 1 time\\(s\\)");
-    headless_reset();  // no handler: closing ends the program at once
-    EXPECT_EXIT(run_close_handler(), ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(headless_queue_key("A"));
+    request_close();
+    wait_tick_changes(2);
+    TONE(440, 1);
+    sleep_ms(5);
+    std::fprintf(stderr, "waited\n");
+    int16_t character = 0, scan = 0;
+    key_take(character, scan);
+    std::fprintf(stderr, "took %d\n", character);
+}
+
+void close_without_handler() {
+    request_close();
+    int16_t character = 0, scan = 0;
+    key_take(character, scan);
+}
+
+// A script's `close` line, taken at a poll that finds no key.
+void close_line() {
+    std::string error;
+    ASSERT_TRUE(headless_script("close\ntype never\n", error)) << error;
+    const std::string never = READCHAR();
+    std::fprintf(stderr, "read %s\n", never.c_str());
+}
+
+TEST(KeysDeathTest, TheCloseComesAtTheNextKeyPollAndTheEndFailsATest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ended = "lexaton test: the program ended during a test \\(status 0\\)\n$";
+    headless_reset();
+    EXPECT_EXIT(close_asked_in_a_wait(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT),
+                "^waited\nclosed 1 time\\(s\\)\n" + ended);
+    headless_reset();
+    EXPECT_EXIT(close_without_handler(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT), "^" + ended);
+    headless_reset();
+    EXPECT_EXIT(close_line(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT), "^" + ended);
 }
 
 }  // namespace
