@@ -114,3 +114,9 @@ void backend_sleep(double ms);
 void backend_play(const std::vector<Note>& notes);
 void backend_print_line(const std::string& text);
 bool backend_printer_ready(int port);
+// Called just before each operation that changes a file (services.h, the
+// file services): operation is "create", "write", "sync", "close",
+// "rename", "delete" or "sync folder", name what it acts on ("A -> B" for a
+// rename). The window does nothing; the scripted runner counts them and
+// may end the process there (--crash-at).
+void backend_file_change(const char* operation, const std::string& name);

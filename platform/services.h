@@ -109,6 +109,52 @@ void random_reseed();                  // from the time of day
 double random_fraction();              // [0, 1)
 
 // ---------------------------------------------------------------------------
+// Files the game reads whole, and every change it makes to a file. Names are
+// as the game gives them, from the current folder (the game folder). Errors
+// come back as the host's error numbers (errno), never as a short success;
+// the caller turns them into the game's own codes or messages.
+//
+// Every operation that changes a file (creating, writing, syncing, closing a
+// written file, renaming, deleting, syncing a folder) is one counted step,
+// so that the scripted runner can end the process between any two of them
+// (its --crash-at) and a test can prove that no cut loses a file.
+
+// Reads the file into bytes. A file longer than limit gives its first limit
+// bytes in bytes, false and EFBIG. Anything but a regular file is refused
+// without waiting on it: a folder with EISDIR, a pipe or a device as absent
+// (ENOENT). False with errno for any other failure, bytes then empty.
+bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number);
+
+// A file being written, from file_create to file_close.
+struct WrittenFile {
+    int handle = -1;   // the host's, -1 when not open
+    std::string name;
+};
+// Creates the file empty for writing, or empties one that is there.
+bool file_create(const std::string& name, WrittenFile& file, int& error_number);
+// All the bytes at the end of what was written, or false.
+bool file_write(WrittenFile& file, const std::string& bytes, int& error_number);
+// What was written is on the disk when this returns true.
+bool file_sync(WrittenFile& file, int& error_number);
+// Closes it; the handle is gone even when the close reports an error.
+bool file_close(WrittenFile& file, int& error_number);
+// Renames from over to in one step (an old file of that name is replaced).
+bool file_rename(const std::string& from, const std::string& to, int& error_number);
+bool file_delete(const std::string& name, int& error_number);
+// Puts the folder holding name (its entries: a new name, a rename) on disk.
+bool file_sync_folder(const std::string& name, int& error_number);
+
+// Replaces the file with bytes so that a cut at any moment leaves either
+// the old file whole or the new one: writes the bytes to temp_name (a
+// leftover file of that name from an earlier cut is replaced), syncs and
+// closes it, renames it over name and syncs the folder. On a failure before
+// the rename, name is untouched and the temporary copy is removed: false
+// with errno. A failed folder sync after the rename is reported as false
+// too, although name then already holds the new bytes.
+bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
+                  int& error_number);
+
+// ---------------------------------------------------------------------------
 // The run. main() hands its arguments to platform_start (the scripted back
 // end takes its options there; the window takes none) and leaves through
 // platform_exit, which sends pending printer lines, closes the window and

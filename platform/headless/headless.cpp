@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <png.h>
 #include <sys/stat.h>
@@ -45,6 +43,9 @@ std::FILE* sound_file = nullptr;
 std::FILE* printer_file = nullptr;
 std::vector<LoggedNote> sounds;
 std::vector<std::string> printed;
+uint64_t file_operations = 0;        // file-changing operations so far
+uint64_t crash_at = 0;               // --crash-at: end before this one (0: never)
+bool count_file_operations = false;  // --count-file-ops
 
 void set_clock(int year, int month, int day, double ms_since_midnight) {
     clock_state.start_day = days_from_civil(year, month, day);
@@ -67,6 +68,12 @@ double elapsed_ms() { return static_cast<double>(clock_state.elapsed) / NS_PER_M
 }
 
 std::string out_path(const std::string& name) { return out_dir + "/" + name; }
+
+void report_file_operations() {
+    if (count_file_operations)
+        std::fprintf(stderr, "lexaton-headless: %llu file operations\n",
+                     static_cast<unsigned long long>(file_operations));
+}
 
 void write_line(std::FILE* file, const std::string& line) {
     if (!file) return;
@@ -115,6 +122,7 @@ void play_line(const ScriptLine& line) {
         case ScriptLine::Kill:
             // A power cut: the logs are written line by line, so they are
             // complete up to here.
+            report_file_operations();
             std::_Exit(137);
     }
 }
@@ -138,15 +146,6 @@ void take_script_lines() {
     }
 }
 
-bool read_file(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
-
 bool parse_start(const std::string& text) {
     int y, mo, d, h, mi, s;
     char tail;
@@ -166,7 +165,10 @@ bool parse_start(const std::string& text) {
 
 constexpr const char* USAGE =
     "usage: lexaton-headless --script FILE [--dir GAME_DIR] [--out DIR]\n"
-    "                        [--start \"YYYY-MM-DD HH:MM:SS\"] [--printer ready|offline]\n";
+    "                        [--start \"YYYY-MM-DD HH:MM:SS\"] [--printer ready|offline]\n"
+    "                        [--crash-at N] [--count-file-ops]\n";
+// The longest script read.
+constexpr size_t SCRIPT_LIMIT = 64u << 20;
 
 bool usage_error(const std::string& message) {
     std::fprintf(stderr, "lexaton-headless: %s\n%s", message.c_str(), USAGE);
@@ -185,6 +187,9 @@ void start_state() {
     printer_ready = true;
     sounds.clear();
     printed.clear();
+    file_operations = 0;
+    crash_at = 0;
+    count_file_operations = false;
 }
 
 }  // namespace
@@ -231,12 +236,27 @@ void backend_print_line(const std::string& text) {
 
 bool backend_printer_ready(int port) { return port == 1 && printer_ready; }
 
+void backend_file_change(const char* operation, const std::string& name) {
+    ++file_operations;
+    if (file_operations != crash_at) return;
+    // A power cut just before this operation; the logs are complete.
+    std::fprintf(stderr, "lexaton-headless: crash at file operation %llu: %s %s\n",
+                 static_cast<unsigned long long>(file_operations), operation, name.c_str());
+    std::fflush(nullptr);
+    std::_Exit(137);
+}
+
 bool platform_start(int argc, char** argv) {
-    std::string script_path, dir, out = ".", start, printer = "ready";
+    std::string script_path, dir, out = ".", start, printer = "ready", crash;
+    bool count = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--count-file-ops") {
+            count = true;
+            continue;
+        }
         if (option != "--script" && option != "--dir" && option != "--out" && option != "--start" &&
-            option != "--printer")
+            option != "--printer" && option != "--crash-at")
             return usage_error("unknown option " + option);
         if (i + 1 >= argc) return usage_error(option + " needs a value");
         const std::string value = argv[++i];
@@ -245,15 +265,27 @@ bool platform_start(int argc, char** argv) {
         if (option == "--out") out = value;
         if (option == "--start") start = value;
         if (option == "--printer") printer = value;
+        if (option == "--crash-at") crash = value;
     }
     if (script_path.empty()) return usage_error("--script FILE is required");
     start_state();
     if (!start.empty() && !parse_start(start)) return usage_error("--start is \"YYYY-MM-DD HH:MM:SS\": " + start);
     if (printer != "ready" && printer != "offline") return usage_error("--printer is ready or offline");
     printer_ready = printer == "ready";
+    if (!crash.empty()) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long n = std::strtoull(crash.c_str(), &end, 10);
+        if (crash[0] < '1' || crash[0] > '9' || *end != '\0' || errno != 0)
+            return usage_error("--crash-at is a whole number from 1: " + crash);
+        crash_at = n;
+    }
+    count_file_operations = count;
 
     std::string text, error;
-    if (!read_file(script_path, text)) return usage_error("cannot read the script " + script_path);
+    int error_number = 0;
+    if (!file_read_all(script_path, SCRIPT_LIMIT, text, error_number))
+        return usage_error("cannot read the script " + script_path + ": " + std::strerror(error_number));
     if (!parse_script(text, script, error)) return usage_error(script_path + " " + error);
 
     // The output folder is named from where the runner was started.
@@ -285,6 +317,7 @@ void platform_exit(int status) {
         std::fflush(nullptr);
         std::_Exit(HEADLESS_TEST_EXIT);
     }
+    report_file_operations();
     if (sound_file) std::fclose(sound_file);
     if (printer_file) std::fclose(printer_file);
     sound_file = printer_file = nullptr;
@@ -340,3 +373,5 @@ double headless_virtual_ms() { return elapsed_ms(); }
 const std::vector<LoggedNote>& headless_sounds() { return sounds; }
 const std::vector<std::string>& headless_printed() { return printed; }
 void headless_set_printer(bool ready) { printer_ready = ready; }
+uint64_t headless_file_operations() { return file_operations; }
+void headless_crash_at(uint64_t n) { crash_at = n; }

@@ -27,7 +27,8 @@ struct LoggedNote {
 
 // Everything as at start: pages, palette, console, toggles (Num Lock on, the
 // rest off), type-ahead buffer, close handler, random generator, clock,
-// sound log, printed lines, printer ready.
+// sound log, printed lines, printer ready, the count of file operations and
+// the crash point.
 void headless_reset();
 
 void headless_queue_pair(int16_t character, int16_t scan);
@@ -53,3 +54,10 @@ const std::vector<LoggedNote>& headless_sounds();
 const std::vector<std::string>& headless_printed();
 void headless_set_printer(bool ready);
 
+// Operations that changed a file (create, write, sync, close of a written
+// file, rename, delete, sync folder) since the reset.
+uint64_t headless_file_operations();
+// As the runner's --crash-at: the process ends at once with status 137 just
+// before the nth such operation from the reset (0: never), naming it on
+// standard error. For a forked child or a death test.
+void headless_crash_at(uint64_t n);

@@ -413,6 +413,10 @@ bool platform_start(int, char**) {
     return true;
 }
 
+// Every file the game changes goes through the platform; the window lets
+// each operation pass.
+void backend_file_change(const char*, const std::string&) {}
+
 void platform_exit(int status) {
     cups_send_pending();
     sdl_sound_close();

@@ -12,6 +12,8 @@
 
 #include "platform/headless/testing.h"
 #include "platform/services.h"
+#include "tests/platform/support.h"
+#include "tests/support/work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +24,9 @@ const char* const DATA_FILES[8] = {"LEXATON.OV0", "LEXATON.OV1", "LEXATON.OV2", 
 
 class Runner : public ::testing::Test {
 protected:
-    fs::path root;
-    void SetUp() override {
-        char pattern[] = "/tmp/lexaton-runner-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directory(root / "game");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    WorkFolder folder{"runner"};
+    fs::path root = folder.path;
+    void SetUp() override { fs::create_directory(root / "game"); }
 
     void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string get(const fs::path& path) {
@@ -37,6 +34,11 @@ protected:
         std::ostringstream all;
         all << in.rdbuf();
         return all.str();
+    }
+    // The assembled game folder, copied.
+    void real_game() {
+        for (const auto& entry : fs::directory_iterator(LEXATON_GAME_DIR))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), root / "game" / entry.path().filename());
     }
     // Every data file but the ones named.
     void game_without(std::initializer_list<std::string> missing) {
@@ -53,28 +55,6 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
-
-// The text of a console row read back from a .page, cell by cell through
-// the cell font.
-std::string console_row(const std::string& page, int row) {
-    if (page.size() != PAGE_BYTES) return "(no page)";
-    static std::map<std::string, char> by_glyph;
-    if (by_glyph.empty())
-        for (int code = 126; code >= 32; --code) by_glyph[std::string(reinterpret_cast<const char*>(cell_glyph(code)), 14)] = static_cast<char>(code);
-    std::string text;
-    for (int col = 0; col < 80; ++col) {
-        std::string bits(14, '\0');
-        for (int line = 0; line < 14; ++line)
-            for (int bit = 0; bit < 8; ++bit) {
-                const uint8_t c = static_cast<uint8_t>(page[((row - 1) * 14 + line) * 640 + col * 8 + bit]);
-                EXPECT_TRUE(c == 0 || c == 7);
-                if (c == 7) bits[line] = static_cast<char>(bits[line] | (0x80 >> bit));
-            }
-        const auto found = by_glyph.find(bits);
-        text += found == by_glyph.end() ? '?' : found->second;
-    }
-    return text;
-}
 
 TEST_F(Runner, MissingFilesScreenListsAllEightWhicheverIsMissing) {
     const std::vector<std::vector<std::string>> CASES = {
@@ -123,6 +103,10 @@ TEST_F(Runner, ScreenWaitsForAKeyAndTheRunEnds) {
     // The window's close button, and the end of the script, end the run.
     EXPECT_EQ(run("close\n"), 0);
     EXPECT_EQ(run(""), 0);
+    // Asked for, the runner names how many file operations the run made.
+    EXPECT_EQ(run("key Enter\n", "--count-file-ops --crash-at 1"), 0);
+    EXPECT_EQ(get(root / "stderr").substr(get(root / "stderr").rfind("lexaton-headless")),
+              "lexaton-headless: 0 file operations\n");
 }
 
 TEST_F(Runner, SameScriptSameFilesByteForByte) {
@@ -172,6 +156,11 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
         {"type\n", "", "line 1: nothing to type"},
         {"type caf\xe9\n", "", "no key types"},
         {"shot\n", "", "line 1: a shot needs one name"},
+        {"key Enter\n", "--crash-at", "--crash-at needs a value"},
+        {"key Enter\n", "--crash-at 0", "--crash-at is a whole number from 1"},
+        {"key Enter\n", "--crash-at 3x", "--crash-at is a whole number from 1"},
+        {"key Enter\n", "--crash-at -1", "--crash-at is a whole number from 1"},
+        {"key Enter\n", "--script missing.txt", "cannot read the script missing.txt"},
         {"printer on\n", "", "line 1: the printer is ready or offline"},
         {"close now\n", "", "line 1: takes no argument"},
         {"press Enter\n", "", "line 1: unknown command"},

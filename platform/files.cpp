@@ -1,0 +1,200 @@
+// The game's files: reading one whole, and every change made one counted
+// step at a time through the back end's hook, so that the scripted runner
+// can cut a run between any two steps and a test can show that no cut
+// loses a file.
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/backend.h"
+
+namespace {
+
+// Reads come in pieces of this size (or less at the limit).
+constexpr size_t READ_PIECE = 64 * 1024;
+
+bool failed(int& error_number, int error) {
+    error_number = error;
+    return false;
+}
+
+// Opened without waiting: a pipe that nobody writes to, or a device, would
+// otherwise hold the game at the open or the first read.
+int open_retrying(const std::string& name, int flags, mode_t mode = 0) {
+    int handle;
+    do handle = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+// Anything but a regular file: a folder is refused as such, the rest as
+// absent. 0 for a regular file.
+int refusal(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+}
+
+// The handle's data on the disk itself, not only in the disk's cache where
+// the host can tell them apart.
+bool sync_handle(int handle) {
+#ifdef F_FULLFSYNC
+    if (::fcntl(handle, F_FULLFSYNC) == 0) return true;
+#endif
+    int result;
+    do result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+std::string folder_of(const std::string& name) {
+    const size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The temporary copy of a replace made anew: a leftover of that name (a
+// file from an earlier cut, or a link) is deleted first, so that what is
+// written never reaches another file through it.
+bool create_fresh(const std::string& name, WrittenFile& file, int& error_number) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return failed(error_number, EISDIR);
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return failed(error_number, EEXIST);
+        if (!file_delete(name, error_number)) return false;
+    }
+    backend_file_change("create", name);
+    file = WrittenFile{};
+    file.name = name;
+    const int handle = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (handle < 0) return failed(error_number, errno);
+    file.handle = handle;
+    return true;
+}
+
+}  // namespace
+
+bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number) {
+    bytes.clear();
+    error_number = 0;
+    const int handle = open_retrying(name, O_RDONLY);
+    if (handle < 0) return failed(error_number, errno);
+    struct stat st;
+    int error = ::fstat(handle, &st) == 0 ? refusal(st) : errno;
+    std::string data;
+    bool longer = false;
+    while (error == 0 && data.size() < limit) {
+        const size_t have = data.size();
+        const size_t want = limit - have < READ_PIECE ? limit - have : READ_PIECE;
+        data.resize(have + want);
+        const ssize_t got = ::read(handle, &data[have], want);
+        data.resize(have + (got > 0 ? static_cast<size_t>(got) : 0));
+        if (got < 0 && errno != EINTR) error = errno;
+        if (got == 0) break;
+    }
+    if (error == 0 && data.size() == limit) {
+        // Full to the limit: is there more?
+        char one;
+        ssize_t got;
+        do got = ::read(handle, &one, 1);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) error = errno;
+        longer = got > 0;
+    }
+    ::close(handle);
+    if (error != 0) return failed(error_number, error);
+    bytes.swap(data);
+    return longer ? failed(error_number, EFBIG) : true;
+}
+
+bool file_create(const std::string& name, WrittenFile& file, int& error_number) {
+    backend_file_change("create", name);
+    file = WrittenFile{};
+    file.name = name;
+    const int handle = open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (handle < 0) return failed(error_number, errno);
+    // A pipe with a reader, or a device, is no file to keep data in.
+    struct stat st;
+    const int error = ::fstat(handle, &st) == 0 ? refusal(st) : errno;
+    if (error != 0) {
+        ::close(handle);
+        return failed(error_number, error);
+    }
+    file.handle = handle;
+    return true;
+}
+
+bool file_write(WrittenFile& file, const std::string& bytes, int& error_number) {
+    backend_file_change("write", file.name);
+    if (file.handle < 0) return failed(error_number, EBADF);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(file.handle, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return failed(error_number, errno);
+        if (put == 0) return failed(error_number, ENOSPC);
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool file_sync(WrittenFile& file, int& error_number) {
+    backend_file_change("sync", file.name);
+    if (file.handle < 0) return failed(error_number, EBADF);
+    return sync_handle(file.handle) ? true : failed(error_number, errno);
+}
+
+bool file_close(WrittenFile& file, int& error_number) {
+    backend_file_change("close", file.name);
+    if (file.handle < 0) return failed(error_number, EBADF);
+    const int handle = file.handle;
+    file.handle = -1;
+    // The handle is gone whatever close says; an interrupted close is not
+    // repeated (the handle number may already be another file's).
+    if (::close(handle) != 0 && errno != EINTR) return failed(error_number, errno);
+    return true;
+}
+
+bool file_rename(const std::string& from, const std::string& to, int& error_number) {
+    backend_file_change("rename", from + " -> " + to);
+    return ::rename(from.c_str(), to.c_str()) == 0 ? true : failed(error_number, errno);
+}
+
+bool file_delete(const std::string& name, int& error_number) {
+    backend_file_change("delete", name);
+    return ::unlink(name.c_str()) == 0 ? true : failed(error_number, errno);
+}
+
+bool file_sync_folder(const std::string& name, int& error_number) {
+    const std::string folder = folder_of(name);
+    backend_file_change("sync folder", folder);
+    int handle;
+    do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0) return failed(error_number, errno);
+    const bool synced = sync_handle(handle);
+    const int error = errno;
+    ::close(handle);
+    // Some file systems cannot sync a folder: their entries are as safe as
+    // they get.
+    if (!synced && error != EINVAL && error != ENOTSUP) return failed(error_number, error);
+    return true;
+}
+
+bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
+                  int& error_number) {
+    error_number = 0;
+    WrittenFile file;
+    if (!create_fresh(temp_name, file, error_number)) return false;
+    if (!file_write(file, bytes, error_number) || !file_sync(file, error_number) ||
+        !file_close(file, error_number) || !file_rename(temp_name, name, error_number)) {
+        // The first error is the one to report; the old file was not touched.
+        const int error = error_number;
+        int ignored = 0;
+        if (file.handle >= 0) file_close(file, ignored);
+        file_delete(temp_name, ignored);
+        return failed(error_number, error);
+    }
+    return file_sync_folder(name, error_number);
+}

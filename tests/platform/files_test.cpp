@@ -1,0 +1,257 @@
+// The file services: a whole file read without waiting on what is not a
+// file, and a replace that no cut and no failure can lose.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/headless/testing.h"
+#include "platform/services.h"
+#include "tests/platform/support.h"
+#include "tests/support/work_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+std::string get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Progress-file-like contents: lines of words ended by CR LF.
+std::string lines(const std::string& word, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += word + "," + std::to_string(i) + ",\r\n";
+    return text;
+}
+
+TEST(FileRead, WholeFilesUpToTheLimitAndNothingButFiles) {
+    InWorkFolder here("read");
+    alarm(60);  // a read that waited on the pipe would hang the test
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+    put("big", big);
+    put("five", "AB\r\nC");
+    put("empty", "");
+    fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("pipe", 0666), 0);
+    struct Case {
+        const char* name;
+        size_t limit;
+        bool ok;
+        int error;
+        std::string bytes;
+    };
+    const Case CASES[] = {
+        {"five", 100, true, 0, "AB\r\nC"},
+        {"five", 5, true, 0, "AB\r\nC"},  // just the limit
+        {"five", 4, false, EFBIG, "AB\r\n"},
+        {"five", 0, false, EFBIG, ""},
+        {"empty", 0, true, 0, ""},
+        {"big", 300000, true, 0, big},
+        {"big", 150001, false, EFBIG, big.substr(0, 150001)},
+        {"missing", 10, false, ENOENT, ""},
+        {"five/x", 10, false, ENOTDIR, ""},
+        {"folder", 10, false, EISDIR, ""},
+        {"pipe", 10, false, ENOENT, ""},  // nobody writes: refused at once
+        {"/dev/zero", 10, false, ENOENT, ""},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
+        std::string bytes = "left over";
+        int error = -1;
+        EXPECT_EQ(file_read_all(c.name, c.limit, bytes, error), c.ok);
+        EXPECT_EQ(error, c.error) << std::strerror(error);
+        EXPECT_TRUE(bytes == c.bytes) << bytes.size() << " bytes";
+    }
+    alarm(0);
+    EXPECT_EQ(headless_file_operations(), 0u);  // reading changes nothing
+}
+
+// The steps of a replace, in their order: the copy is on the disk before
+// it takes the old file's name.
+const char* const REPLACE_STEPS[] = {
+    "create LEXATON.TEM", "write LEXATON.TEM", "sync LEXATON.TEM", "close LEXATON.TEM",
+    "rename LEXATON.TEM -> JQP.SCR", "sync folder .",
+};
+constexpr int STEPS = 6;
+constexpr int RENAME_STEP = 5;
+
+TEST(FileReplace, ACutBeforeAnyStepLeavesTheOldFileOrTheNewOneWhole) {
+    InWorkFolder here("replace");
+    const std::string old_bytes = lines("CRATE,CAT,ACT", 100), new_bytes = lines("CRATE,CAT,ACT,RATE", 3000);
+    headless_reset();
+    put("JQP.SCR", old_bytes);
+    int error = 0;
+    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", new_bytes, error)) << std::strerror(error);
+    EXPECT_EQ(headless_file_operations(), static_cast<uint64_t>(STEPS));
+    for (int n = 1; n <= STEPS + 1; ++n) {
+        SCOPED_TRACE("cut before step " + std::to_string(n));
+        put("JQP.SCR", old_bytes);
+        fs::remove("LEXATON.TEM");
+        const ChildEnd end = in_child([&] {
+            headless_reset();
+            headless_crash_at(static_cast<uint64_t>(n));
+            int e = 0;
+            if (!file_replace("JQP.SCR", "LEXATON.TEM", new_bytes, e)) std::fprintf(stderr, "%s\n", std::strerror(e));
+        });
+        if (n <= STEPS) {
+            EXPECT_EQ(end.status, 137);
+            EXPECT_EQ(end.err, "lexaton-headless: crash at file operation " + std::to_string(n) + ": " +
+                                   REPLACE_STEPS[n - 1] + "\n");
+        } else {
+            EXPECT_EQ(end.status, 0);
+            EXPECT_EQ(end.err, "");
+        }
+        EXPECT_TRUE(get("JQP.SCR") == (n <= RENAME_STEP ? old_bytes : new_bytes));
+        // What a cut left behind is never taken for the file, and the next
+        // save replaces it.
+        const bool leftover = fs::exists("LEXATON.TEM");
+        EXPECT_EQ(leftover, n >= 2 && n <= RENAME_STEP);
+        headless_reset();
+        const std::string later = lines("CRATE,TRACE", 50 + n);
+        ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", later, error)) << std::strerror(error);
+        EXPECT_EQ(headless_file_operations(), static_cast<uint64_t>(STEPS + (leftover ? 1 : 0)));
+        EXPECT_TRUE(get("JQP.SCR") == later);
+        EXPECT_FALSE(fs::exists("LEXATON.TEM"));
+    }
+}
+
+TEST(FileReplace, ALinkLeftAsTheTemporaryCopyIsReplacedNotWrittenThrough) {
+    InWorkFolder here("replace-link");
+    headless_reset();
+    put("JQP.SCR", "old\r\n");
+    put("LEXATON.PLR", "JQP\r\n");
+    fs::create_symlink("LEXATON.PLR", "LEXATON.TEM");
+    int error = 0;
+    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error)) << std::strerror(error);
+    EXPECT_EQ(get("JQP.SCR"), "new\r\n");
+    EXPECT_EQ(get("LEXATON.PLR"), "JQP\r\n");
+    EXPECT_FALSE(fs::is_symlink("JQP.SCR"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("LEXATON.TEM")));
+}
+
+// A replace that cannot be done answers false with the host's error, keeps
+// the old file whole and leaves no copy behind.
+TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* temp;
+        int error;
+        std::function<void()> set_up;
+        std::function<void()> in_child;  // just before the replace
+    };
+    const Case CASES[] = {
+        {"a folder in the way of the files", "plain/JQP.SCR", "plain/LEXATON.TEM", ENOTDIR,
+         [] { put("plain", "x"); }, [] {}},
+        {"a folder by the copy's name", "JQP.SCR", "LEXATON.TEM", EISDIR,
+         [] { fs::create_directory("LEXATON.TEM"); }, [] {}},
+        {"a pipe by the copy's name", "JQP.SCR", "LEXATON.TEM", EEXIST,
+         [] { mkfifo("LEXATON.TEM", 0666); }, [] {}},
+        {"a folder by the file's name", "JQP.SCR", "LEXATON.TEM", EISDIR,
+         [] {
+             fs::remove("JQP.SCR");
+             fs::create_directory("JQP.SCR");
+             put("JQP.SCR/inside", "x");
+         },
+         [] {}},
+        // The disk full part-way: the host lets the copy grow to 1000 bytes.
+        {"a write cut short", "JQP.SCR", "LEXATON.TEM", EFBIG, [] {},
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{1000, 1000};
+             setrlimit(RLIMIT_FSIZE, &small);
+         }},
+    };
+    const std::string old_bytes = lines("CRATE,CAT", 10), new_bytes = lines("CRATE,CAT,ACT", 200);
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        InWorkFolder here("replace-fails");
+        put("JQP.SCR", old_bytes);
+        c.set_up();
+        const auto before = fs::status(c.temp).type();
+        const std::string old_name_bytes = fs::is_regular_file(c.name) ? get(c.name) : "";
+        const ChildEnd end = in_child([&] {
+            headless_reset();
+            c.in_child();
+            int error = 0;
+            const bool ok = file_replace(c.name, c.temp, new_bytes, error);
+            std::fprintf(stderr, "%s %d", ok ? "replaced" : "refused", error);
+        });
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.err, "refused " + std::to_string(c.error)) << std::strerror(c.error);
+        if (fs::is_regular_file(c.name)) {
+            EXPECT_TRUE(get(c.name) == old_name_bytes);
+        }
+        EXPECT_EQ(get("JQP.SCR/inside"), fs::is_directory("JQP.SCR") ? "x" : "");
+        // A copy made is gone; what was there by its name before stays.
+        EXPECT_EQ(fs::status(c.temp).type(), before);
+    }
+}
+
+TEST(FileReplace, AReadOnlyFolderRefusesTheCopyAndKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
+    InWorkFolder here("replace-read-only");
+    fs::create_directory("game");
+    put("game/JQP.SCR", "old\r\n");
+    ASSERT_EQ(chmod("game", 0555), 0);
+    headless_reset();
+    int error = 0;
+    EXPECT_FALSE(file_replace("game/JQP.SCR", "game/LEXATON.TEM", "new\r\n", error));
+    EXPECT_EQ(error, EACCES);
+    chmod("game", 0755);
+    EXPECT_EQ(get("game/JQP.SCR"), "old\r\n");
+    EXPECT_FALSE(fs::exists("game/LEXATON.TEM"));
+}
+
+// The single steps, each counted once whether it succeeds or not.
+TEST(FileSteps, EachChangeIsOneCountedStepAndReportsItsError) {
+    InWorkFolder here("steps");
+    headless_reset();
+    WrittenFile file;
+    int error = 0;
+    ASSERT_TRUE(file_create("LEXATONT.PLR", file, error));
+    ASSERT_TRUE(file_write(file, "JQP\r\n", error));
+    ASSERT_TRUE(file_write(file, "", error));
+    ASSERT_TRUE(file_write(file, "ABC\r\n", error));
+    ASSERT_TRUE(file_sync(file, error));
+    ASSERT_TRUE(file_close(file, error));
+    EXPECT_EQ(file.handle, -1);
+    EXPECT_FALSE(file_write(file, "late", error));
+    EXPECT_EQ(error, EBADF);
+    ASSERT_TRUE(file_rename("LEXATONT.PLR", "LEXATON.PLR", error));
+    ASSERT_TRUE(file_sync_folder("LEXATON.PLR", error));
+    EXPECT_EQ(get("LEXATON.PLR"), "JQP\r\nABC\r\n");
+    // Created again: emptied.
+    ASSERT_TRUE(file_create("LEXATON.PLR", file, error));
+    ASSERT_TRUE(file_close(file, error));
+    EXPECT_EQ(get("LEXATON.PLR"), "");
+    ASSERT_TRUE(file_delete("LEXATON.PLR", error));
+    EXPECT_FALSE(file_delete("LEXATON.PLR", error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(file_rename("LEXATON.PLR", "X.PLR", error));
+    EXPECT_EQ(error, ENOENT);
+    // A pipe with nobody reading it is refused at once, not waited on.
+    ASSERT_EQ(mkfifo("pipe", 0666), 0);
+    EXPECT_FALSE(file_create("pipe", file, error));
+    EXPECT_EQ(error, ENXIO);
+    EXPECT_EQ(headless_file_operations(), 15u);
+}
+
+}  // namespace
