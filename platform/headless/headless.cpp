@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend.h"
@@ -43,6 +44,8 @@ std::FILE* sound_file = nullptr;
 std::FILE* printer_file = nullptr;
 std::vector<LoggedNote> sounds;
 std::vector<std::string> printed;
+std::deque<std::string> wait_shots;  // armed by shot-at-wait, oldest first
+std::vector<std::string> end_shots;  // armed by shot-at-end
 uint64_t file_operations = 0;        // file-changing operations so far
 uint64_t crash_at = 0;               // --crash-at: end before this one (0: never)
 bool count_file_operations = false;  // --count-file-ops
@@ -73,6 +76,12 @@ void report_file_operations() {
     if (count_file_operations)
         std::fprintf(stderr, "lexaton-headless: %llu file operations\n",
                      static_cast<unsigned long long>(file_operations));
+}
+
+void close_logs() {
+    if (sound_file) std::fclose(sound_file);
+    if (printer_file) std::fclose(printer_file);
+    sound_file = printer_file = nullptr;
 }
 
 void write_line(std::FILE* file, const std::string& line) {
@@ -117,6 +126,8 @@ void play_line(const ScriptLine& line) {
             break;
         case ScriptLine::Wait: wait_until = clock_state.elapsed + static_cast<int64_t>(std::llround(line.ms * NS_PER_MS)); break;
         case ScriptLine::Shot: shot(line.name); break;
+        case ScriptLine::ShotAtWait: wait_shots.push_back(line.name); break;
+        case ScriptLine::ShotAtEnd: end_shots.push_back(line.name); break;
         case ScriptLine::Printer: printer_ready = line.ready; break;
         case ScriptLine::Close: request_close(); break;  // delivered by this poll
         case ScriptLine::Kill:
@@ -125,6 +136,20 @@ void play_line(const ScriptLine& line) {
             report_file_operations();
             std::_Exit(137);
     }
+}
+
+// The shots armed for the end, of what is on view as the program ends.
+void end_of_run_shots() {
+    for (const std::string& name : end_shots) shot(name);
+    end_shots.clear();
+}
+
+// A wait or a sound begins: the shot armed for it.
+void wait_begins() {
+    if (wait_shots.empty()) return;
+    const std::string name = wait_shots.front();
+    wait_shots.pop_front();
+    shot(name);
 }
 
 // At a poll that finds the buffer empty, lines are carried out until one
@@ -144,6 +169,14 @@ void take_script_lines() {
         idle_polls = 0;
         if (runner) request_close();
     }
+}
+
+// Shots armed at the head of the script are armed before the game starts,
+// so that the waits of the title sequence can be caught.
+void arm_leading_shots() {
+    while (next_line < script.size() &&
+           (script[next_line].kind == ScriptLine::ShotAtWait || script[next_line].kind == ScriptLine::ShotAtEnd))
+        play_line(script[next_line++]);
 }
 
 bool parse_start(const std::string& text) {
@@ -187,6 +220,8 @@ void start_state() {
     printer_ready = true;
     sounds.clear();
     printed.clear();
+    wait_shots.clear();
+    end_shots.clear();
     file_operations = 0;
     crash_at = 0;
     count_file_operations = false;
@@ -214,9 +249,13 @@ void backend_idle_poll() {
     advance_ms(1.0);
 }
 
-void backend_sleep(double ms) { advance_ms(ms); }
+void backend_sleep(double ms) {
+    wait_begins();
+    advance_ms(ms);
+}
 
 void backend_play(const std::vector<Note>& notes) {
+    wait_begins();
     for (const Note& note : notes) {
         if (!(note.ms > 0)) continue;
         const bool rest = !(note.frequency > 0);
@@ -288,28 +327,32 @@ bool platform_start(int argc, char** argv) {
         return usage_error("cannot read the script " + script_path + ": " + std::strerror(error_number));
     if (!parse_script(text, script, error)) return usage_error(script_path + " " + error);
 
-    // The output folder is named from where the runner was started.
+    // The output folder is named from where the runner was started, and
+    // made with every folder on its way.
     if (out.empty()) out = ".";
     if (out[0] != '/') {
         char here[4096];
-        if (!getcwd(here, sizeof here)) return usage_error(std::string("cannot read the current folder: ") + std::strerror(errno));
+        if (!getcwd(here, sizeof here)) fail(1, std::string("cannot read the current folder: ") + std::strerror(errno));
         out = std::string(here) + "/" + out;
     }
-    struct stat info;
-    if (stat(out.c_str(), &info) != 0 && mkdir(out.c_str(), 0777) != 0)
-        return usage_error("cannot make the output folder " + out + ": " + std::strerror(errno));
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) fail(1, "cannot make the output folder " + out + ": " + made.message());
     out_dir = out;
     if (!dir.empty() && chdir(dir.c_str()) != 0)
         return usage_error("cannot enter the game folder " + dir + ": " + std::strerror(errno));
 
     sound_file = std::fopen(out_path("sound.log").c_str(), "w");
+    if (!sound_file) fail(1, "cannot write " + out_path("sound.log") + ": " + std::strerror(errno));
     printer_file = std::fopen(out_path("printer.txt").c_str(), "wb");
-    if (!sound_file || !printer_file) return usage_error("cannot write into " + out_dir + ": " + std::strerror(errno));
+    if (!printer_file) fail(1, "cannot write " + out_path("printer.txt") + ": " + std::strerror(errno));
     runner = true;
+    arm_leading_shots();
     return true;
 }
 
 void platform_exit(int status) {
+    end_of_run_shots();
     if (!runner) {
         // A unit test reached the end of the program (a close, a quit): the
         // test must not pass by ending the process with status 0.
@@ -318,9 +361,7 @@ void platform_exit(int status) {
         std::_Exit(HEADLESS_TEST_EXIT);
     }
     report_file_operations();
-    if (sound_file) std::fclose(sound_file);
-    if (printer_file) std::fclose(printer_file);
-    sound_file = printer_file = nullptr;
+    close_logs();
     std::fflush(nullptr);
     std::exit(status);
 }
@@ -362,7 +403,11 @@ bool headless_script(const std::string& text, std::string& error) {
     script_done = false;
     wait_until = -1;
     idle_polls = 0;
-    return parse_script(text, script, error);
+    wait_shots.clear();
+    end_shots.clear();
+    if (!parse_script(text, script, error)) return false;
+    arm_leading_shots();
+    return true;
 }
 
 void headless_set_clock(int year, int month, int day, double ms_since_midnight) {

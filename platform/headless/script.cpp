@@ -158,8 +158,8 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
         } else if (word == "wait") {
             out.kind = ScriptLine::Wait;
             if (!parse_duration(arg, out.ms)) return fail("a duration is a number and ms or s");
-        } else if (word == "shot") {
-            out.kind = ScriptLine::Shot;
+        } else if (word == "shot" || word == "shot-at-wait" || word == "shot-at-end") {
+            out.kind = word == "shot" ? ScriptLine::Shot : word == "shot-at-wait" ? ScriptLine::ShotAtWait : ScriptLine::ShotAtEnd;
             if (arg.empty() || arg.find_first_of(" \t") != std::string::npos) return fail("a shot needs one name");
             out.name = arg;
         } else if (word == "printer") {

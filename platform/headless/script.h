@@ -14,10 +14,10 @@ struct ScriptKey {
 };
 
 struct ScriptLine {
-    enum Kind { Key, Type, Wait, Shot, Printer, Close, Kill } kind;
+    enum Kind { Key, Type, Wait, Shot, ShotAtWait, ShotAtEnd, Printer, Close, Kill } kind;
     std::vector<ScriptKey> keys;  // Key: one, Type: one a character
     double ms = 0;                // Wait
-    std::string name;             // Shot
+    std::string name;             // Shot, ShotAtWait, ShotAtEnd
     bool ready = false;           // Printer
     int number = 0;               // line number in the file
 };

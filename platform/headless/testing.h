@@ -27,8 +27,8 @@ struct LoggedNote {
 
 // Everything as at start: pages, palette, console, toggles (Num Lock on, the
 // rest off), type-ahead buffer, close handler, random generator, clock,
-// sound log, printed lines, printer ready, the count of file operations and
-// the crash point.
+// sound log, printed lines, printer ready, armed shots, the count of file
+// operations and the crash point.
 void headless_reset();
 
 void headless_queue_pair(int16_t character, int16_t scan);
@@ -41,7 +41,7 @@ bool headless_type(const std::string& text);
 
 // Loads a key script (the runner's lines) for the polls to come: lines are
 // taken as in the runner, except that the end of the script does not close
-// (a `close` line does).
+// (a `close` line does). Shots go to the current folder.
 // False with the message in error for a bad line.
 bool headless_script(const std::string& text, std::string& error);
 

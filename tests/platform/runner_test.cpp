@@ -109,6 +109,72 @@ TEST_F(Runner, ScreenWaitsForAKeyAndTheRunEnds) {
               "lexaton-headless: 0 file operations\n");
 }
 
+// `shot-at-wait` lines at the head of the script catch the title sequence
+// from its first wait on; later ones the one-second notice of a puzzle.
+TEST_F(Runner, ShotsAtWaitsCatchTheTitleAndANotice) {
+    real_game();
+    ASSERT_EQ(run("shot-at-wait title\nshot-at-wait presents\n"
+                  "key C\nkey Enter\nshot-at-wait short\nkey Down\nshot after\n"),
+              0)
+        << get(root / "stderr");
+    // The first wait shows the bare title picture, the second the card
+    // drawn in it: one shot a wait, in order.
+    const std::string title = get(root / "out/title.page"), presents = get(root / "out/presents.page");
+    EXPECT_EQ(cells_at(presents, 8 * 36, 14 * 3, 4, 0), "v1.1");
+    EXPECT_NE(cells_at(title, 8 * 36, 14 * 3, 4, 0), "v1.1");
+    // The notice of a word too short, during its second; gone after it.
+    EXPECT_EQ(cells_at(get(root / "out/short.page"), 149, 221, 17, 0), "3 LETTERS OR MORE");
+    EXPECT_NE(cells_at(get(root / "out/after.page"), 149, 221, 17, 0), "3 LETTERS OR MORE");
+    EXPECT_TRUE(fs::exists(root / "out/short.png"));
+}
+
+// `shot-at-end` shows what is on view as the program ends: the cleared
+// console after a quit, a close, or the missing-files screen.
+TEST_F(Runner, AShotAtTheEndShowsTheConsole) {
+    struct Case {
+        bool whole_game;
+        const char* script;
+    };
+    const Case CASES[] = {
+        {true, "shot-at-end end\nkey Q\nshot asked\nkey Y\n"},
+        {true, "key C\nshot asked\nshot-at-end end\nclose\n"},
+        {false, "shot asked\nshot-at-end end\nkey Enter\n"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.script);
+        fs::remove_all(root / "game");
+        fs::remove_all(root / "out");
+        fs::create_directory(root / "game");
+        if (c.whole_game)
+            real_game();
+        else
+            game_without({"LEXATON.OV7"});
+        ASSERT_EQ(run(c.script), 0) << get(root / "stderr");
+        const std::string asked = get(root / "out/asked.page"), end = get(root / "out/end.page");
+        EXPECT_NE(end, asked);
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(console_row(end, row), std::string(80, ' ')) << row;
+        EXPECT_TRUE(fs::exists(root / "out/end.png"));
+    }
+}
+
+// --out is made with every folder on its way; an output folder that cannot
+// be made or written is status 1 with a message, not a usage error.
+TEST_F(Runner, OutputFolderIsMadeWithItsParentsOrTheRunEndsWith1) {
+    game_without({});
+    ASSERT_EQ(run("shot here\nkey Enter\n", "", "deep/er/out"), 0) << get(root / "stderr");
+    EXPECT_TRUE(fs::exists(root / "deep/er/out/here.page"));
+    EXPECT_TRUE(fs::exists(root / "deep/er/out/sound.log"));
+    put(root / "plain", "x");
+    for (const char* out : {"plain", "plain/out"}) {
+        SCOPED_TRACE(out);
+        EXPECT_EQ(run("key Enter\n", "", out), 1);
+        EXPECT_NE(get(root / "stderr").find("cannot make the output folder"), std::string::npos)
+            << get(root / "stderr");
+        EXPECT_EQ(get(root / "stderr").find("usage:"), std::string::npos);
+    }
+    EXPECT_EQ(get(root / "plain"), "x");
+}
+
 TEST_F(Runner, SameScriptSameFilesByteForByte) {
     game_without({"LEXATON.JFT"});
     const std::string script =
@@ -156,6 +222,8 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
         {"type\n", "", "line 1: nothing to type"},
         {"type caf\xe9\n", "", "no key types"},
         {"shot\n", "", "line 1: a shot needs one name"},
+        {"shot-at-wait\n", "", "line 1: a shot needs one name"},
+        {"shot-at-end a b\n", "", "line 1: a shot needs one name"},
         {"key Enter\n", "--crash-at", "--crash-at needs a value"},
         {"key Enter\n", "--crash-at 0", "--crash-at is a whole number from 1"},
         {"key Enter\n", "--crash-at 3x", "--crash-at is a whole number from 1"},
@@ -217,6 +285,24 @@ TEST(RunnerScript, LinesAreTakenAtPollsThatFindNoKey) {
     EXPECT_EQ(character, 'D');
     EXPECT_EQ(empty, 10);
     EXPECT_DOUBLE_EQ(headless_virtual_ms(), 13);
+}
+
+// Each wait of the game takes one armed shot, from whatever moment of a
+// tick it starts: the clock reaches the end of a tick wait in one sleep.
+TEST(RunnerScript, OneShotAWaitFromAnyMomentOfATick) {
+    InWorkFolder here("wait-shots");
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        headless_reset();
+        headless_set_clock(2026, 1, 1 + i % 28, 9 * 3600000.0 + i * 7.31);
+        std::string error;
+        ASSERT_TRUE(headless_script("shot-at-wait first\nshot-at-wait second\n", error)) << error;
+        wait_tick_changes(1 + i % 18);
+        EXPECT_TRUE(fs::exists("first.page"));
+        EXPECT_FALSE(fs::exists("second.page"));
+        fs::remove("first.page");
+        fs::remove("first.png");
+    }
 }
 
 }  // namespace
