@@ -74,6 +74,8 @@ void set_host_locks(bool caps, bool num);
 // core delivers it at the next keyboard poll (services.h, on_close).
 void request_close();
 bool close_requested();
+// Every key in the type-ahead buffer dropped.
+void key_buffer_clear();
 
 // Day numbers since 1970-01-01 of civil dates (proleptic Gregorian), and
 // back: the one calendar of the clock and the scripted back end.
@@ -120,3 +122,7 @@ bool backend_printer_ready(int port);
 // rename). The window does nothing; the scripted runner counts them and
 // may end the process there (--crash-at).
 void backend_file_change(const char* operation, const std::string& name);
+// The end of a fatal failure, its message already on the console: the
+// window keeps it on view until a key or the close button; then (and in
+// the scripted back end at once) the program ends with FATAL_EXIT_STATUS.
+[[noreturn]] void backend_fatal_end();

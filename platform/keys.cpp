@@ -187,6 +187,8 @@ void set_host_locks(bool caps, bool num) {
     host_known = true;
 }
 
+void key_buffer_clear() { typeahead.clear(); }
+
 // The buffer is looked at first; only a poll that finds it empty lets the
 // back end take in new keys, which the next poll then finds. A close asked
 // for since the last poll (during a wait, a sound, or the back end's events

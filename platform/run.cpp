@@ -1,7 +1,9 @@
 // The printer ports and the end of the run: the close that the window's
 // close button (or the end of a script) asks for, delivered at a keyboard
-// poll.
+// poll, and the fatal path.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/core.h"
@@ -12,6 +14,38 @@ void (*close_handler)() = nullptr;
 bool close_asked = false;
 bool closing = false;
 
+// Where the message of a fatal failure starts: a few rows down, as the
+// missing-files screen is, from the first column.
+constexpr int FATAL_ROW = 10;
+
+// One line of the message cut into console lines at blanks; a word longer
+// than a console line is cut where the line ends.
+void wrap(std::string rest, std::vector<std::string>& lines) {
+    for (;;) {
+        if (static_cast<int>(rest.size()) <= CONSOLE_COLUMNS) {
+            lines.push_back(rest);
+            return;
+        }
+        size_t cut = rest.rfind(' ', CONSOLE_COLUMNS);
+        size_t next = cut + 1;
+        if (cut == std::string::npos || cut == 0) cut = next = CONSOLE_COLUMNS;
+        lines.push_back(rest.substr(0, cut));
+        rest.erase(0, next);
+    }
+}
+
+// The message as console lines: its own line breaks kept, each line wrapped.
+std::vector<std::string> console_lines(const std::string& message) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = message.find('\n', start);
+        wrap(message.substr(start, end == std::string::npos ? std::string::npos : end - start), lines);
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 void PRINTLINE(const std::string& text) { backend_print_line(text); }
@@ -21,13 +55,6 @@ bool PRINTERREADY(int port) { return port == 1 && backend_printer_ready(1); }
 
 void on_close(void (*handler)()) { close_handler = handler; }
 
-void platform_fatal(const std::string& message) {
-    TEXTMODE();
-    console_at(2, 1, ("LEXATON: " + message).substr(0, CONSOLE_COLUMNS));
-    std::fprintf(stderr, "LEXATON: %s\n", message.c_str());
-    platform_exit(4);
-}
-
 void request_close() { close_asked = true; }
 bool close_requested() { return close_asked; }
 
@@ -36,6 +63,19 @@ void deliver_close() {
     closing = true;
     if (close_handler) close_handler();
     platform_exit(0);
+}
+
+void platform_fatal(const std::string& message) {
+    std::fprintf(stderr, "LEXATON: %s\n", message.c_str());
+    std::fflush(stderr);
+    RESETPALETTE();
+    console_clear();
+    int row = FATAL_ROW;
+    for (const std::string& line : console_lines(message)) {
+        if (row > CONSOLE_ROWS) break;
+        console_at(row++, 1, line);
+    }
+    backend_fatal_end();
 }
 
 void core_reset_run() {

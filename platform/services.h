@@ -169,8 +169,12 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
 
 bool platform_start(int argc, char** argv);
 [[noreturn]] void platform_exit(int status);
-// A failure the game cannot go on after: the message on the text console
-// and on standard error, then the end of the program.
-[[noreturn]] void platform_fatal(const std::string& message);
 void on_close(void (*handler)());
 
+// A failure the game cannot go on from: the message on the cleared text
+// console (grey on black, from row 10, wrapped at 80 columns) and as
+// "LEXATON: message" on standard error; then waiting printer lines are sent
+// and the program ends with FATAL_EXIT_STATUS. The window keeps the message
+// on view until a key or the close button.
+constexpr int FATAL_EXIT_STATUS = 4;
+[[noreturn]] void platform_fatal(const std::string& message);

@@ -366,6 +366,14 @@ void platform_exit(int status) {
     std::exit(status);
 }
 
+void backend_fatal_end() {
+    end_of_run_shots();
+    report_file_operations();
+    close_logs();
+    std::fflush(nullptr);
+    std::_Exit(FATAL_EXIT_STATUS);
+}
+
 // Test hooks.
 
 void headless_reset() {

@@ -11,6 +11,7 @@
 // HEADLESS_TEST_EXIT, so a test that ends the program by surprise fails,
 // and one that expects the end says so:
 //     EXPECT_EXIT(..., ::testing::ExitedWithCode(HEADLESS_TEST_EXIT), "status 0");
+// platform_fatal ends with FATAL_EXIT_STATUS (services.h) and its message.
 #pragma once
 
 #include <cstdint>

@@ -417,6 +417,20 @@ bool platform_start(int, char**) {
 // each operation pass.
 void backend_file_change(const char*, const std::string&) {}
 
+// The message stays on view until the player has read it: a key pressed
+// after it came (keys typed before are dropped) or the close button.
+void backend_fatal_end() {
+    if (window) {
+        key_buffer_clear();
+        picture_stale = true;
+        while (!close_requested() && key_buffer_empty()) {
+            auto pending = present_if_due(SteadyClock::now());
+            wait_for_event(pending.count() > 0 ? std::max(1, whole_ms_up(pending)) : LONGEST_IDLE_MS);
+        }
+    }
+    platform_exit(FATAL_EXIT_STATUS);
+}
+
 void platform_exit(int status) {
     cups_send_pending();
     sdl_sound_close();
