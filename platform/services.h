@@ -1,7 +1,8 @@
 // Every device service the game uses: the EGA-style surface with its two
 // pages and palette, the PC speaker, the printer ports, the keyboard with its
 // type-ahead buffer and toggles, the text console, the clock and the random
-// generator.
+// generator, the files the game reads whole or changes, and the end of the
+// run (the close, the exit, the fatal path).
 //
 // Two back ends implement this header and are chosen at link time: the SDL2
 // one for the game in a window (platform/sdl) and the scripted one for tests
