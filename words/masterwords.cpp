@@ -3,9 +3,8 @@
 #include "words/masterwords.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
 
+#include "platform/services.h"
 #include "toolkit/doserror.h"
 #include "words/scramble_key.h"
 
@@ -18,23 +17,16 @@ namespace {
 constexpr int MASTER_COUNT = 100;
 constexpr size_t FIELD_LIMIT = 9;  // the comma is at most the ninth byte
 
-// The whole file; 0, or the file error number when it cannot be read.
+// The most of a file the loaders use: 100 lines of at most 160 words of up
+// to 8 letters (the game's own files are far smaller). A longer file is read
+// that far.
+constexpr size_t FILE_LIMIT = 1 << 20;
+
+// The file's bytes; 0, or the file error number when it cannot be read.
 int16_t read_file(const std::string& name, std::string& bytes) {
-    bytes.clear();
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return dos_error_code(errno, name);
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return dos_error_code(EISDIR, name);
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const int16_t error = std::ferror(f) ? dos_error_code(errno, name) : 0;
-    std::fclose(f);
-    if (error) bytes.clear();
-    return error;
+    int error_number = 0;
+    if (file_read_all(name, FILE_LIMIT, bytes, error_number) || error_number == EFBIG) return 0;
+    return dos_error_code(error_number, name);
 }
 
 void clear_slots(std::vector<std::string>& list, size_t slots) {

@@ -5,25 +5,16 @@
 #include <cstring>
 
 #include "data/tool/tool.h"
+#include "platform/services.h"
 
 bool read_file(const std::string& path, std::string& bytes, std::string& error) {
+    // Sources are small; anything near this is not one.
+    constexpr size_t LIMIT = 64u << 20;
+    int error_number = 0;
+    if (file_read_all(path, LIMIT, bytes, error_number)) return true;
+    error = path + ": cannot be read: " + std::strerror(error_number);
     bytes.clear();
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-        error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(in);
-    const int reason = errno;
-    std::fclose(in);
-    if (failed) {
-        error = path + ": cannot be read: " + std::strerror(reason);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
