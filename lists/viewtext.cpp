@@ -11,6 +11,7 @@
 #include "lists/listtext.h"
 #include "platform/services.h"
 #include "toolkit/celltext.h"
+#include "toolkit/datafile.h"
 #include "toolkit/doserror.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int MAX_LINES = 169;  // lines held of a text
 constexpr size_t LINE_WIDTH = 71;
+constexpr long READ_LIMIT = 1L << 20;  // bytes of a text read at most
 constexpr int ROWS = 20;        // window rows 3-22
 constexpr int TEXT_FG = 15;
 constexpr int TEXT_BG = 1;
@@ -32,16 +34,15 @@ using Lines = std::array<std::string, MAX_LINES + 1>;  // slot 0 unused
 // lines) or a read fails (the lines before it are kept).
 int read_text(const std::string& name, Lines& lines, int16_t& error, bool& opened) {
     error = 0;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = open_data_file(name, error);
     opened = file != nullptr;
-    if (file == nullptr) {
-        error = dos_error_code(errno, name);
-        return 0;
-    }
+    if (file == nullptr) return 0;
     int count = 0;
     std::string line;
     bool in_line = false;
-    for (;;) {
+    // Lines are cut to 71 characters, but a line may run on for ever in a
+    // broken file: no more of a file than this is read.
+    for (long left = READ_LIMIT; left > 0; --left) {
         int c = std::fgetc(file);
         if (c == EOF) break;
         if (c == '\r' || c == '\n') {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "toolkit/datafile.h"
 #include "toolkit/doserror.h"
 
 namespace {
@@ -75,19 +76,11 @@ void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
     const std::string path = font_file_name(name);
     if (table.size() < 2) table.resize(2, 0);
 
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = dos_error_code(errno, path);
-        return;
-    }
+    FILE* file = open_data_file(path, error);
+    if (file == nullptr) return;
     struct stat st {};
     if (fstat(fileno(file), &st) != 0) {
         error = dos_error_code(errno, path);
-        std::fclose(file);
-        return;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = dos_error_code(EISDIR, path);
         std::fclose(file);
         return;
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/services.h"
+#include "toolkit/datafile.h"
 #include "toolkit/doserror.h"
 
 namespace {
@@ -66,19 +67,10 @@ void advance(Pen& pen) {
 }  // namespace
 
 void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
-    FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        error = dos_error_code(errno, name);
-        return;
-    }
-    // A folder opens here but could not be opened as a file on the game's
-    // system: its open error, not an empty picture.
-    struct stat st {};
-    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = dos_error_code(EISDIR, name);
-        std::fclose(file);
-        return;
-    }
+    // A folder could not be opened as a file on the game's system: its
+    // open error, not an empty picture; nor is a pipe or a device a picture.
+    FILE* file = open_data_file(name, error);
+    if (file == nullptr) return;
     uint8_t buffer[PIECE] = {};
     size_t got = std::fread(buffer, 1, PIECE, file);
     if (got == 0) {
@@ -107,7 +99,11 @@ void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
     // a count byte may be the last of one 128-byte piece with its data byte
     // the first of the next.
     int pending_count = -1;  // a count byte waiting for its data byte
-    for (;;) {
+    // No picture needs more of its file than 350 rows of four plane lines
+    // whose every byte takes a count byte (the pen is below the surface by
+    // then): a longer file is read that far and no further.
+    const long line_bytes = pen.bytes_per_line > 80 ? pen.bytes_per_line : 80;
+    for (long left = 2 * 4 * line_bytes * SCREEN_H / static_cast<long>(PIECE) + 1; left > 0; --left) {
         got = std::fread(buffer, 1, PIECE, file);
         if (got == 0) break;
         for (size_t i = 0; i < got; ++i) {
@@ -139,10 +135,10 @@ void FILEEXISTS(const std::string& name, int16_t& result) {
     result = 0;
     const std::string used = name.substr(0, 79);
     if (used.empty()) return;
-    const int fd = ::open(used.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    // A folder cannot be opened as a file on the game's system.
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) result = -1;
-    ::close(fd);
+    // A folder, a pipe or a device is no file the game could read.
+    int16_t error = 0;
+    if (std::FILE* file = open_data_file(used, error)) {
+        result = -1;
+        std::fclose(file);
+    }
 }

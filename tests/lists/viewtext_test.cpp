@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "lists/viewtext.h"
@@ -153,11 +154,18 @@ TEST_F(Viewer, FileThatCannotBeReadShowsTheReason) {
     expected[0] = "LEXATON.OV6 CANNOT BE OPENED: FILE NOT FOUND";
     EXPECT_EQ(view(TextPage::MakersGames, {PGDN, DOWN}), expected);
 
-    // A folder of that name opens here and fails its first read.
+    // A folder of that name could not be opened as a file.
     std::filesystem::create_directory("LEXATON.OV7");
     std::vector<std::string> rows = view(TextPage::Directions, {});
-    EXPECT_EQ(rows[0], "LEXATON.OV7 CANNOT BE READ FURTHER: ACCESS DENIED");
+    EXPECT_EQ(rows[0], "LEXATON.OV7 CANNOT BE OPENED: ACCESS DENIED");
     EXPECT_EQ(rows[1], "");
+
+    // A pipe or a device would hold the viewer or feed it for ever.
+    std::filesystem::remove("LEXATON.OV7");
+    ASSERT_EQ(mkfifo("LEXATON.OV7", 0600), 0);
+    EXPECT_EQ(view(TextPage::Directions, {})[0], "LEXATON.OV7 CANNOT BE OPENED: FILE NOT FOUND");
+    std::filesystem::create_symlink("/dev/zero", "LEXATON.OV6");
+    EXPECT_EQ(view(TextPage::MakersGames, {})[0], "LEXATON.OV6 CANNOT BE OPENED: FILE NOT FOUND");
 }
 
 }  // namespace

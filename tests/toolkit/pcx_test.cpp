@@ -1,6 +1,9 @@
 // Pictures decoded onto the drawing page, and the file test.
 #include "tests/toolkit/support.h"
+#include "toolkit/getfont.h"
 #include "toolkit/pcx.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -212,6 +215,34 @@ TEST_F(Picture, Fileexists) {
         int16_t result = 5;
         FILEEXISTS(c.name, result);
         EXPECT_EQ(result, c.result) << c.name;
+    }
+}
+
+// A pipe nobody writes to, or a device such as /dev/zero under a data
+// file's name, must neither hold the game at the open nor feed it without
+// end: the file test says absent, and the readers refuse it at once.
+TEST_F(Picture, PipesAndDevicesAreNoFiles) {
+    ASSERT_EQ(mkfifo((dir_ / "PIPE.PCX").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_ / "ZERO.PCX");
+    ASSERT_EQ(mkfifo((dir_ / "PIPE.JFT").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_ / "ZERO.JFT");
+    for (const char* name : {"PIPE", "ZERO"}) {
+        const std::string picture = std::string(name) + ".PCX";
+        int16_t result = 5;
+        FILEEXISTS(picture, result);
+        EXPECT_EQ(result, 0) << picture;
+        headless_reset();
+        FILLBOX(0, 0, 639, 349, 9);
+        int16_t error = 77;
+        SHOWPCX(picture, 0, 0, error);
+        EXPECT_EQ(error, 2) << picture;
+        EXPECT_EQ(toolkit_test::count_colour(9), PAGE_BYTES) << picture;
+        FontTable table = empty_font_table();
+        int16_t number = 0;
+        error = 0;
+        GETFONT(table, name, number, error);
+        EXPECT_EQ(error, 2) << name;
+        EXPECT_EQ(number, 0) << name;
     }
 }
 
