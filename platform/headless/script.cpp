@@ -161,6 +161,9 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
         } else if (word == "shot" || word == "shot-at-wait" || word == "shot-at-end") {
             out.kind = word == "shot" ? ScriptLine::Shot : word == "shot-at-wait" ? ScriptLine::ShotAtWait : ScriptLine::ShotAtEnd;
             if (arg.empty() || arg.find_first_of(" \t") != std::string::npos) return fail("a shot needs one name");
+            // The name is a file name inside the output folder, never a path.
+            if (arg.find('/') != std::string::npos || arg == "." || arg == "..")
+                return fail("a shot's name is a file name without a folder");
             out.name = arg;
         } else if (word == "printer") {
             out.kind = ScriptLine::Printer;
