@@ -11,6 +11,8 @@
 #include "lists/viewtext.h"
 #include "lists/wordstats.h"
 #include "platform/services.h"
+#include "players/progress.h"
+#include "players/roster.h"
 #include "shell/puzzle.h"
 #include "toolkit/celltext.h"
 #include "toolkit/ewindc.h"
@@ -22,12 +24,9 @@
 namespace {
 
 // What a confirmed quit saves: the puzzle's words, unless the puzzle is on a
-// typed word. Saving joins with the player's progress files; with no player
-// chosen nothing is written.
-bool quit_would_save() { return flags.puzzle_started && !flags.custom_puzzle; }
+// typed word.
 void save_on_quit() {
-    if (!quit_would_save()) return;
-    // SAVEWORDS comes here with the progress files.
+    if (flags.puzzle_started && !flags.custom_puzzle) SAVEWORDS(false);
 }
 
 // The window's close button ends the game the way a confirmed quit does.
@@ -36,16 +35,37 @@ void close_handler() {
     END_PROGRAM();
 }
 
-// The commands that come with the roster, the printout, the custom word
-// search and the dictionary dialogs. Until those are in the game the keys
-// do nothing.
-void new_player_idle() {}
-bool new_player_playing() { return false; }  // true: the player changed
-void send_to_printer() {}
+// Key N: the roster; true when a player was chosen.
+bool new_player() {
+    ROSTER();
+    const bool changed = roster_flags.player_changed;
+    roster_flags.player_changed = false;
+    return changed;
+}
+
+// The printout saves the puzzle's words first, every time.
+void send_to_printer() { SAVEWORDS(false); }
+
+// The commands that come with the custom word search and the dictionary
+// dialogs. Until those are in the game the keys do nothing.
 bool input_word() { return false; }  // true: a puzzle on a typed word is ready
 void dictionary_options() {}
 
-void player_selection() { KEYFLUSH(); }
+// Once, before the loop: a player is chosen. A chosen player whose progress
+// file has gone is dropped from the roster, with every other such player,
+// and the roster comes again.
+void player_selection() {
+    for (;;) {
+        KEYFLUSH();
+        ROSTER();
+        if (!roster_flags.progress_missing) break;
+        TONE(200, 1.0);
+        rebuild_roster();
+        roster_flags.progress_missing = false;
+    }
+    // The choice is made; a later N that exits reports no change of player.
+    roster_flags.player_changed = false;
+}
 
 void enter_idle() {
     flags.puzzle_started = false;
@@ -85,7 +105,7 @@ void idle_key(int16_t character) {
     } else if (is(character, 'D')) {
         dictionary_options();
     } else if (is(character, 'N')) {
-        new_player_idle();
+        new_player();
     } else if (is(character, 'T')) {
         SOUNDTOGGLE();
     } else if (is(character, 'Q')) {
@@ -121,7 +141,7 @@ void playing_key(int16_t character, int16_t scan) {
     if (is(character, 'O')) view_text(TextPage::MakersGames);
     if (is(character, 'D')) dictionary_options();
     if (is(character, 'Q')) quit_command();
-    if (is(character, 'N') && new_player_playing()) {
+    if (is(character, 'N') && new_player()) {
         FILLBOX(66, 143, 357, 168, 0);
         FILLBOX(431, 14, 618, 236, 0);
         enter_idle();

@@ -1,14 +1,13 @@
 // The word puzzle on the main screen.
 #include "shell/puzzle.h"
 
-#include <algorithm>
-
 #include "game/sound.h"
 #include "game/state.h"
 #include "game/tiles.h"
 #include "lists/showfound.h"
 #include "lists/wordstats.h"
 #include "platform/services.h"
+#include "players/progress.h"
 #include "toolkit/celltext.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
@@ -51,23 +50,7 @@ void add_found(const std::string& word) {
 
 int master_length() { return static_cast<int>(puzzle.current_master.size()); }
 
-// Saving joins with the player's progress files; with no player chosen there
-// is nothing to save to.
-void save_puzzle_words() {}
-
 }  // namespace
-
-void restore_found_words(const std::string& progress_line, WordList& found,
-                         int16_t& count) {
-    found = make_word_list(FOUND_CAPACITY);
-    count = 0;
-    for (const std::string& word : words_after_first_comma(progress_line)) {
-        ++count;
-        if (static_cast<size_t>(count) >= found.size()) found.resize(static_cast<size_t>(count) + 1);
-        found[static_cast<size_t>(count)] = word;
-    }
-    std::sort(found.begin() + 1, found.begin() + 1 + count);
-}
 
 bool CHOOSEWORD() {
     COPYPAGE(0, 1);
@@ -84,7 +67,7 @@ bool CHOOSEWORD() {
     FILLBOX(67, 143, 357, 168, 0);
     puzzle.current_master = MASTERWORDS[k];
     if (puzzle.current_master != puzzle.puzzle_master && flags.puzzle_started)
-        save_puzzle_words();
+        SAVEWORDS(false);
     FILLBOX(431, 16, 619, 227, 0);
     LOADPOSSIBLE(k);
     WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);

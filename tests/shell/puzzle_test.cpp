@@ -10,7 +10,7 @@
 #include "lists/wordstats.h"
 #include "platform/headless/testing.h"
 #include "platform/services.h"
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 #include "toolkit/pcx.h"
 #include "words/dictionary.h"
 #include "words/masterwords.h"
@@ -117,7 +117,7 @@ TEST(Puzzle, AWholePuzzleOnAMasterWordWithARepeatedLetter) {
     script += take_letters(c.master, c.master) + "key Down\n";  // a click after the 15 ticks
     script += take_letters(c.master, c.second) + "key Down\nshot found2\n";
     script += take_letters(c.master, c.master.substr(0, 3)) + "key Esc\nshot cleared\n";
-    GameRun run = run_game(script);
+    GameRun run = play_game(script);
     ASSERT_EQ(run.exit_code, 0);
 
     // The tiles in the master word's order, each its letter from the sheet.
@@ -214,13 +214,19 @@ TEST(Puzzle, AWholePuzzleOnAMasterWordWithARepeatedLetter) {
     EXPECT_TRUE(is(heard[i++], 100, CLICK_MS));
     EXPECT_TRUE(is(heard[i++], 200, CLICK_MS));
     for (double f : JINGLE) EXPECT_NEAR(heard[i++].frequency, f, 0.01);
-    EXPECT_EQ(i, heard.size()) << "nothing after the second word (Esc is silent)";
+    // Esc is silent; the end of the script closes the window, which saves
+    // the new words with the notice's 21 tones.
+    for (double f = 100; f <= 500; f += 20) {
+        ASSERT_LT(i, heard.size());
+        EXPECT_TRUE(is(heard[i++], f, 0.2 * TICK_MS)) << f;
+    }
+    EXPECT_EQ(i, heard.size());
 }
 
 TEST(Puzzle, TheBuzzFollowsEveryCheckWhileTheLastLookUpOfTheRunFailed) {
     const Chosen& c = chosen();
     ASSERT_NE(c.k, 0);
-    GameRun run = run_game(pick(c.k) + take_letters(c.master, c.nonword) + "key Down\nshot after\n" +
+    GameRun run = play_game(pick(c.k) + take_letters(c.master, c.nonword) + "key Down\nshot after\n" +
                        "key Down\n" + take_letters(c.master, c.first) + "key Down\nkey Down\n");
     ASSERT_EQ(run.exit_code, 0);
     double after_pick = tones_at(run, 200).at(6).start_ms;
@@ -230,6 +236,8 @@ TEST(Puzzle, TheBuzzFollowsEveryCheckWhileTheLastLookUpOfTheRunFailed) {
     // Non-word: look-up, buzz. Too short: buzz. Word: look-up, click,
     // jingle. Too short again: silent.
     std::vector<double> expected = {100, 65.41, 65.41, 100, 200, 261.63, 293.66, 329.63, 349.23, 392.00};
+    // The close at the end of the script saves the word: the notice's tones.
+    for (double n = 100; n <= 500; n += 20) expected.push_back(n);
     EXPECT_EQ(f, expected);
     EXPECT_EQ(cell_row(run.shots["after"], 2, 57, 16, 14), " WORDS FOUND: 0 ");
 }
@@ -237,8 +245,8 @@ TEST(Puzzle, TheBuzzFollowsEveryCheckWhileTheLastLookUpOfTheRunFailed) {
 TEST(Puzzle, ChoosingTheWordBeingPlayedStartsItAgainFromItsSavedWords) {
     const Chosen& c = chosen();
     ASSERT_NE(c.k, 0);
-    // No player is chosen, so nothing was saved: the words found are gone.
-    GameRun run = run_game(pick(c.k) + "shot fresh\n" + take_letters(c.master, c.first) +
+    // Choosing the same word saves nothing: the words found since are gone.
+    GameRun run = play_game(pick(c.k) + "shot fresh\n" + take_letters(c.master, c.first) +
                        "key Down\nkey Right\nkey Space\n" + pick(c.k) + "shot again\n");
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.shots["again"], run.shots["fresh"]);
@@ -250,7 +258,7 @@ TEST(Puzzle, EscInTheWordListLeavesThePuzzleUntouched) {
     // One letter taken before the list, the next one after it.
     std::string two = take_letters(c.master, c.first.substr(0, 2));
     size_t first_space = two.find("key Space\n") + 10;
-    GameRun run = run_game(pick(c.k) + take_letters(c.master, c.first) + "key Down\n" +
+    GameRun run = play_game(pick(c.k) + take_letters(c.master, c.first) + "key Down\n" +
                        two.substr(0, first_space) + "shot before\n" +
                        "key c\nkey PgDn\nkey Down\nkey Esc\nshot after\n" +
                        two.substr(first_space) + "shot more\n");
@@ -262,7 +270,7 @@ TEST(Puzzle, EscInTheWordListLeavesThePuzzleUntouched) {
 TEST(Puzzle, PossibleWordsListsTheSortedWordsAndRestoresTheScreen) {
     const Chosen& c = chosen();
     ASSERT_NE(c.k, 0);
-    GameRun run = run_game(pick(c.k) + "shot before\nkey p\nshot list\nkey Esc\nshot after\n");
+    GameRun run = play_game(pick(c.k) + "shot before\nkey p\nshot list\nkey Esc\nshot after\n");
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.shots["after"], run.shots["before"]);
     const Page& list = run.shots["list"];
@@ -279,10 +287,10 @@ TEST(Puzzle, PossibleWordsListsTheSortedWordsAndRestoresTheScreen) {
 
 TEST(Puzzle, CrateTheCursorStopsAtBothEndsAndOnlyAnotherOrderOfItsLettersCounts) {
     // The dictionary holds CRATE as well as TRACE; a two-word fixture list.
-    std::string dir = game_copy({{"LEXATON.OV4", master_file({"CRATE,ACT,CAT,TRACE,"})}});
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"CRATE,ACT,CAT,TRACE,"})}});
     std::string keys_right, keys_left;
     for (int i = 0; i < 7; ++i) keys_right += "key Right\n", keys_left += "key Left\n";
-    GameRun run = run_game(pick(1) + "shot start\n" + keys_right + "shot right\n" + keys_left +
+    GameRun run = play_game(pick(1) + "shot start\n" + keys_right + "shot right\n" + keys_left +
                                "shot left\nkey Right\nkey Right\nkey Esc\nshot esc\n" +
                                take_letters("CRATE", "CRATE") + "key Down\nshot master\n" +
                                take_letters("CRATE", "TRACE") + "key Down\nshot trace\n",
@@ -313,5 +321,6 @@ TEST(Puzzle, CrateTheCursorStopsAtBothEndsAndOnlyAnotherOrderOfItsLettersCounts)
     for (const Sound& s : run.sounds)
         if (s.start_ms > tones_at(run, 200).at(6).start_ms) f.push_back(std::round(s.frequency * 100) / 100);
     std::vector<double> expected = {200, 65.41, 100, 200, 261.63, 293.66, 329.63, 349.23, 392.00};
+    for (double n = 100; n <= 500; n += 20) expected.push_back(n);  // the close saves TRACE
     EXPECT_EQ(f, expected);
 }

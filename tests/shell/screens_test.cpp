@@ -6,7 +6,7 @@
 
 #include "platform/headless/testing.h"
 #include "platform/services.h"
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 #include "toolkit/programfont.h"
 #include "toolkit/getfont.h"
 #include "words/masterwords.h"
@@ -34,7 +34,7 @@ TEST(WordList, PagesThroughTheHundredMasterWordsAndStopsAtTheEnd) {
     for (int i = 1; i <= 7; ++i) script += "key PgDn\nshot view" + std::to_string(i) + "\n";
     for (int i = 0; i < 13; ++i) script += "key Down\n";
     script += "shot last\nkey Down\nshot still\nkey Esc\nshot after\n";
-    GameRun run = run_game(script);
+    GameRun run = play_game(script);
     ASSERT_EQ(run.exit_code, 0);
 
     const int tops[] = {1, 15, 29, 43, 57, 71, 85, 87};
@@ -61,8 +61,8 @@ TEST(WordList, PagesThroughTheHundredMasterWordsAndStopsAtTheEnd) {
 
 TEST(WordList, AShortOrBrokenMasterWordFileOffersOnlyTheWordsItHolds) {
     // Line 2 has no master-word field; the file ends after line 3.
-    std::string dir = game_copy({{"LEXATON.OV4", master_file({"EATEN,ATE,EAT,", "", "TONE,ONE,"})}});
-    GameRun run = run_game(
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"EATEN,ATE,EAT,", "", "TONE,ONE,"})}});
+    GameRun run = play_game(
         "shot before\nkey C\nshot list\nkey Down\nkey Enter\nshot empty\n"
         "key C\nkey Down\nkey Down\nkey Down\nkey Enter\nshot tone\n",
         dir);
@@ -79,8 +79,8 @@ TEST(WordList, AShortOrBrokenMasterWordFileOffersOnlyTheWordsItHolds) {
 }
 
 TEST(Statistics, CountsByLengthAnEmptyEntryInTheTotalOnly) {
-    std::string dir = game_copy({{"LEXATON.OV4", master_file({"EATEN,TEN,NET,ANT,TAN,ANTE,,"})}});
-    GameRun run = run_game("key C\nkey Enter\nshot panel\nkey P\nshot list\n", dir);
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"EATEN,TEN,NET,ANT,TAN,ANTE,,"})}});
+    GameRun run = play_game("key C\nkey Enter\nshot panel\nkey P\nshot list\n", dir);
     ASSERT_EQ(run.exit_code, 0);
     const Page& panel = run.shots["panel"];
     const int counts[] = {4, 1, 0, 0, 0, 0};
@@ -122,8 +122,8 @@ TEST(Viewer, PagesTheDirectionsByTwentyLinesAndCutsLongLines) {
         text += line + "\r\n";
     }
     text += "\r\n\r\n";  // empty lines at the end are never shown
-    std::string dir = game_copy({{"LEXATON.OV7", text}});
-    GameRun run = run_game(
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.OV7", text}});
+    GameRun run = play_game(
         "shot before\nkey g\nshot top\nkey PgDn\nshot p1\nkey PgDn\nshot p2\nkey Down\nshot p3\n"
         "key PgUp\nshot u1\nkey PgUp\nshot u2\nkey Enter\nkey Esc\nshot after\n",
         dir);
@@ -145,8 +145,8 @@ TEST(Viewer, PagesTheDirectionsByTwentyLinesAndCutsLongLines) {
 }
 
 TEST(Viewer, TheMakersPageFromAPuzzleRestoresThePuzzle) {
-    std::string dir = game_copy({{"LEXATON.OV6", "FIRST LINE OF THE PAGE\r\n"}});
-    GameRun run = run_game("key C\nkey Enter\nkey Space\nshot before\nkey o\nshot page\nkey Esc\nshot after\n", dir);
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.OV6", "FIRST LINE OF THE PAGE\r\n"}});
+    GameRun run = play_game("key C\nkey Enter\nkey Space\nshot before\nkey o\nshot page\nkey Esc\nshot after\n", dir);
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(cell_row(run.shots["page"], 2, 5, 38, 14), " KORVEL SOFTWARE LOGIC STRATEGY GAMES ");
     EXPECT_EQ(cell_row(run.shots["page"], 3, 5, 22, 15), "FIRST LINE OF THE PAGE");
@@ -168,11 +168,11 @@ TEST(Commands, SmallLettersActAsCapitalsInBothStates) {
         Page pages[2];
         for (int small = 0; small < 2; ++small) {
             char key = small ? static_cast<char>(c.letter + 32) : c.letter;
-            GameRun run = run_game(std::string(c.before) + "key " + key + "\nshot open\n");
+            GameRun run = play_game(std::string(c.before) + "key " + key + "\nshot open\n");
             pages[small] = run.shots["open"];
         }
         EXPECT_EQ(pages[0], pages[1]) << c.before << c.letter;
-        if (!waiting.count(c.before)) waiting[c.before] = run_game(std::string(c.before) + "shot idle\n").shots["idle"];
+        if (!waiting.count(c.before)) waiting[c.before] = play_game(std::string(c.before) + "shot idle\n").shots["idle"];
         EXPECT_NE(pages[0], waiting[c.before]) << c.letter << " opened nothing";
     }
 }
@@ -180,13 +180,13 @@ TEST(Commands, SmallLettersActAsCapitalsInBothStates) {
 TEST(Commands, IdleStateIgnoresThePuzzleKeysPAndS) {
     // The keypad digits 2, 4 and 6 included; the C at the end shows that the
     // loop still reads its keys.
-    GameRun run = run_game(
+    GameRun run = play_game(
         "shot before\nkey P\nkey p\nkey S\nkey s\nkey Down\nkey Up\nkey Left\nkey Right\n"
         "key Space\nkey Enter\nkey KeypadEnter\nkey Esc\nkey Keypad2\nkey Keypad4\n"
         "key Keypad6\nshot after\nkey C\n");
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.shots["after"], run.shots["before"]);
-    ASSERT_EQ(run.sounds.size(), 7u) << "the six title tones and the click of C only";
+    ASSERT_EQ(run.sounds.size(), 8u) << "the six title tones, the roster's and the click of C only";
     EXPECT_NEAR(run.sounds.back().frequency, 200, 0.01);
     EXPECT_NEAR(run.sounds.back().ms, 0.2 * TICK_MS, 0.01);
 }

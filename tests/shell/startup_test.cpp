@@ -11,7 +11,7 @@
 #include "platform/services.h"
 #include "game/tiles.h"
 #include "shell/startup.h"
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 #include "toolkit/celltext.h"
 #include "toolkit/getfont.h"
 #include "toolkit/pcx.h"
@@ -32,10 +32,11 @@ std::vector<Sound> clicks(const GameRun& run) {
 }  // namespace
 
 TEST(Title, SixTonesTwoTicksApartAfterTwoSecondsAndTheMainScreenAfterAboutThree) {
-    GameRun run = run_game("key C\n");  // the click marks the first key of the main screen
+    // The roster's closing tone as player 1 is chosen marks the main screen.
+    GameRun run = play_game("");
     ASSERT_EQ(run.exit_code, 0);
     std::vector<Sound> title = tones_at(run, 200);
-    ASSERT_GE(title.size(), 7u);
+    ASSERT_GE(title.size(), 6u);
     // Two waits of one second (18 tick changes each, the first partial).
     EXPECT_GE(title[0].start_ms, 2 * 17 * TICK_MS);
     EXPECT_LE(title[0].start_ms, 2 * 18 * TICK_MS + 1);
@@ -47,7 +48,7 @@ TEST(Title, SixTonesTwoTicksApartAfterTwoSecondsAndTheMainScreenAfterAboutThree)
             EXPECT_LE(gap, title[i - 1].ms + 2 * TICK_MS + 1) << "tone " << i;  // 1 to 2 ticks
         }
     }
-    std::vector<Sound> c = clicks(run);
+    std::vector<Sound> c = tones_at(run, 350);
     ASSERT_EQ(c.size(), 1u);
     // After the last tone: WAITTICKS 2, 2 and 3; the whole title about 3 s.
     EXPECT_GT(c[0].start_ms, title[5].start_ms + 4 * TICK_MS);
@@ -56,6 +57,7 @@ TEST(Title, SixTonesTwoTicksApartAfterTwoSecondsAndTheMainScreenAfterAboutThree)
 }
 
 TEST(MainScreen, TheBackgroundTheMenuInTwoColumnsAndTheWhiteFrame) {
+    // The shot comes before the roster opens over the main screen.
     GameRun run = run_game("shot main\n");
     ASSERT_EQ(run.exit_code, 0);
     ASSERT_EQ(run.shots.count("main"), 1u);
@@ -100,7 +102,7 @@ TEST(MainScreen, TheBackgroundTheMenuInTwoColumnsAndTheWhiteFrame) {
 
 TEST(SoundToggle, OffWithoutATone_OnWithThe300HzTone_ScreenUnchanged) {
     // Lower case t works as T. The clicks of C show the setting in force.
-    GameRun run = run_game(
+    GameRun run = play_game(
         "shot before\nkey t\nshot off\nkey C\nkey Esc\nkey T\nshot on\nkey C\nkey Esc\n");
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.shots["off"], run.shots["before"]);
@@ -114,7 +116,7 @@ TEST(SoundToggle, OffWithoutATone_OnWithThe300HzTone_ScreenUnchanged) {
 }
 
 TEST(Quit, AnswerNReturnsExactlyTheScreenBeforeQ) {
-    GameRun run = run_game(
+    GameRun run = play_game(
         "key C\nkey Enter\nkey Space\nshot before\nkey q\nshot asking\nkey x\nkey Down\nkey n\n"
         "shot after\n");
     ASSERT_EQ(run.exit_code, 0);
@@ -134,14 +136,14 @@ TEST(Quit, AnswerNReturnsExactlyTheScreenBeforeQ) {
 
 TEST(Quit, AnswerYEndsTheProgramAtOnce) {
     // Nothing after the answer is read: the C would click.
-    GameRun run = run_game("key Q\nkey y\nkey C\nkey Enter\n");
+    GameRun run = play_game("key Q\nkey y\nkey C\nkey Enter\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(tones_at(run, 400).size(), 1u);
     EXPECT_TRUE(clicks(run).empty());
 }
 
 TEST(Quit, NoToneWithSoundOff) {
-    GameRun run = run_game("key T\nkey Q\nkey N\nkey Q\nkey Y\n");
+    GameRun run = play_game("key T\nkey Q\nkey N\nkey Q\nkey Y\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(tones_at(run, 400).empty());
 }
@@ -161,7 +163,7 @@ TEST(CloseButton, EndsTheGameFromTheMainScreenAndFromADialog) {
         {"key C\nkey Enter\n", "key T\nkey T\n"},     // a puzzle
     };
     for (const Case& c : cases) {
-        GameRun run = run_game(std::string(c.before) + "close\n" + c.after);
+        GameRun run = play_game(std::string(c.before) + "close\n" + c.after);
         EXPECT_EQ(run.exit_code, 0) << c.before;
         EXPECT_TRUE(tones_at(run, 300).empty()) << c.before << "went on after the close";
     }

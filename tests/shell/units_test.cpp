@@ -1,5 +1,4 @@
-// The pure pieces of the shell: the title words and the restoring of a
-// puzzle's found words from a progress line; the check's messages.
+// The pure pieces of the shell: the title words; the check's messages.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,7 +12,7 @@
 #include "shell/startup.h"
 #include "game/state.h"
 #include "game/tiles.h"
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 #include "words/dictionary.h"
 
 TEST(TitleWords, ThirtyTwoDifferentWordsMadeFromTheLettersOfTheName) {
@@ -45,29 +44,6 @@ TEST(TitleWords, SixDifferentWordsWhoseOrderChangesFromRunToRun) {
         orders.insert(six);
     }
     EXPECT_GT(orders.size(), 1u) << "five runs at different times showed the same words";
-}
-
-TEST(RestoreFoundWords, TakesTheWordsAfterTheMasterWordSorted) {
-    struct Case {
-        std::string line;
-        std::vector<std::string> words;
-    };
-    const Case cases[] = {
-        {"", {}},                                          // no player chosen
-        {"CRATE,", {}},                                     // nothing found yet
-        {"CRATE,TRACE,CAT,ACT,", {"ACT", "CAT", "TRACE"}},  // sorted by character codes
-        {"CRATE,CAT,ACE,AC", {"ACE", "CAT"}},               // an unended word is not one
-        {"CRATE,CART,CAR,", {"CAR", "CART"}},               // the shorter first
-    };
-    for (const Case& c : cases) {
-        WordList found;
-        int16_t count = -1;
-        restore_found_words(c.line, found, count);
-        ASSERT_EQ(count, static_cast<int16_t>(c.words.size())) << c.line;
-        ASSERT_GE(found.size(), 161u) << "capacity 160";
-        for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(found[i + 1], c.words[i]) << c.line;
-        EXPECT_EQ(found[c.words.size() + 1], "") << c.line;
-    }
 }
 
 // The check's messages are put back over the page-0 rectangle they saved

@@ -18,6 +18,7 @@ struct Sound {
 
 struct GameRun {
     int exit_code = -1;
+    std::string output;  // what the runner wrote on standard output and error
     std::string dir;  // the game folder the run played in
     std::string out;  // where its shots and logs went
     std::map<std::string, Page> shots;
@@ -27,9 +28,26 @@ struct GameRun {
 // A fresh copy of the assembled game folder; files named in replace are
 // written over it first (name -> content).
 std::string game_copy(const std::map<std::string, std::string>& replace = {});
-// Runs the script in the folder (a fresh copy when dir is empty).
+// Runs the script in the folder (a fresh copy when dir is empty); options
+// are more of the runner's options ("--crash-at 3").
 GameRun run_game(const std::string& script, const std::string& dir = "",
-             const std::string& start = "2026-01-01 09:00:00");
+                 const std::string& start = "2026-01-01 09:00:00", const std::string& options = "");
+
+// A fresh copy of the game folder with players on the roster, each with a
+// new player's progress file (the folder's own master words, each followed
+// by a comma); files named in replace are written first.
+std::string game_with_players(const std::vector<std::string>& initials = {"AB"},
+                              const std::map<std::string, std::string>& replace = {});
+// The game with player AB chosen first (the roster's key 1), in a fresh
+// game_with_players() folder when dir is empty.
+GameRun play_game(const std::string& script, const std::string& dir = "");
+// A new player's progress file for the master words of the folder.
+std::string new_progress(const std::string& dir);
+// The master words of the folder's LEXATON.OV4, slots 1-100.
+std::vector<std::string> master_words_of(const std::string& dir);
+// A file's bytes; "" when it cannot be read.
+std::string file_bytes(const std::string& path);
+bool file_here(const std::string& path);
 
 uint8_t pixel(const Page& page, int x, int y);
 // Text in 8 x 14 cells of the PC character set starting at pixel (x, y),

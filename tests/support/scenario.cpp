@@ -1,4 +1,4 @@
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 
 #include <sys/wait.h>
 
@@ -16,13 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The folders of every run, removed when the tests end.
 std::vector<std::unique_ptr<WorkFolder>> folders;
@@ -47,7 +40,50 @@ std::string game_copy(const std::map<std::string, std::string>& replace) {
     return game.string();
 }
 
-GameRun run_game(const std::string& script, const std::string& dir, const std::string& start) {
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool file_here(const std::string& path) { return fs::exists(path); }
+
+std::vector<std::string> master_words_of(const std::string& dir) {
+    // The loader fills the game's own lists; they are put back afterwards.
+    const std::vector<std::string> masters = MASTERWORDS, lines = WORDLINES;
+    LOADMASTERWORDS(dir + "/LEXATON.OV4");
+    std::vector<std::string> words(MASTERWORDS.begin(), MASTERWORDS.begin() + 101);
+    MASTERWORDS = masters;
+    WORDLINES = lines;
+    return words;
+}
+
+std::string new_progress(const std::string& dir) {
+    std::string bytes;
+    const std::vector<std::string> masters = master_words_of(dir);
+    for (int i = 1; i <= 100; ++i) bytes += masters[i] + ",\r\n";
+    return bytes;
+}
+
+std::string game_with_players(const std::vector<std::string>& initials,
+                              const std::map<std::string, std::string>& replace) {
+    const std::string dir = game_copy(replace);
+    std::string roster;
+    for (const std::string& player : initials) {
+        roster += player + "\r\n";
+        std::ofstream(dir + "/" + player + ".SCR", std::ios::binary) << new_progress(dir);
+    }
+    std::ofstream(dir + "/LEXATON.PLR", std::ios::binary) << roster;
+    return dir;
+}
+
+GameRun play_game(const std::string& script, const std::string& dir) {
+    return run_game("key 1\n" + script, dir.empty() ? game_with_players() : dir);
+}
+
+GameRun run_game(const std::string& script, const std::string& dir, const std::string& start,
+                 const std::string& options) {
     GameRun run;
     run.dir = dir.empty() ? game_copy() : dir;
     fs::path out = fs::path(run.dir).parent_path() / ("out-" + std::to_string(std::rand()));
@@ -57,16 +93,17 @@ GameRun run_game(const std::string& script, const std::string& dir, const std::s
     std::ofstream(script_file) << script;
     std::string command = std::string("'") + LEXATON_HEADLESS + "' --script '" +
                           script_file.string() + "' --dir '" + run.dir + "' --out '" +
-                          run.out + "' --start '" + start + "' > '" + (out / "stdout").string() +
+                          run.out + "' --start '" + start + "' " + options + " > '" + (out / "stdout").string() +
                           "' 2>&1";
     int status = std::system(command.c_str());
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = file_bytes((out / "stdout").string());
     for (const auto& entry : fs::directory_iterator(out)) {
         if (entry.path().extension() != ".page") continue;
-        std::string bytes = read_file(entry.path());
+        std::string bytes = file_bytes(entry.path());
         run.shots[entry.path().stem().string()] = Page(bytes.begin(), bytes.end());
     }
-    std::istringstream log(read_file(out / "sound.log"));
+    std::istringstream log(file_bytes(out / "sound.log"));
     std::string line;
     while (std::getline(log, line)) {
         std::istringstream fields(line);

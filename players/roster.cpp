@@ -1,0 +1,289 @@
+// The roster dialog and the roster file.
+#include "players/roster.h"
+
+#include <cstdint>
+
+#include "game/sound.h"
+#include "game/state.h"
+#include "game/tiles.h"
+#include "platform/services.h"
+#include "players/playerfiles.h"
+#include "players/progress.h"
+#include "toolkit/doserror.h"
+#include "toolkit/esinputp.h"
+#include "toolkit/ewindc.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/programfont.h"
+#include "toolkit/strip.h"
+#include "toolkit/timing.h"
+
+RosterFlags roster_flags;
+
+namespace {
+
+// The longest roster file read (far beyond eight lines of initials).
+constexpr size_t ROSTER_LIMIT = 1 << 20;
+constexpr int POSSIBLE_AFTER_CHOICE = 250;  // the possible-words list, emptied
+
+std::string file_error(const std::string& name, const char* what, int error_number) {
+    return name + " cannot be " + what + ": " + dos_error_text(dos_error_code(error_number, name));
+}
+
+// The records of LEXATON.PLR; none when there is no file. A roster that
+// is there and cannot be read ends the game: reading on would mean
+// writing it again without the players it holds.
+std::vector<std::string> read_roster() {
+    if (!player_file_present(ROSTER_FILE)) return {};
+    std::string bytes;
+    int error_number = 0;
+    if (!player_file_read(ROSTER_FILE, ROSTER_LIMIT, bytes, error_number))
+        platform_fatal(file_error(ROSTER_FILE, "read", error_number));
+    return roster_records(bytes);
+}
+
+// The roster file holding these records, through the temporary copy; with
+// no record left the file goes (it is never left empty).
+bool write_roster(const std::vector<std::string>& records, const char* temp, int& error_number) {
+    if (records.empty()) return player_file_delete(ROSTER_FILE, error_number);
+    return player_file_replace(ROSTER_FILE, temp, roster_bytes(records), error_number);
+}
+
+bool write_new_progress_file(const std::string& initials, int& error_number) {
+    return player_file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), error_number);
+}
+
+// A new player: the progress file first, then the roster, so that a cut
+// in between leaves at most a progress file nobody is listed for.
+bool add_player(std::vector<std::string> records, const std::string& initials, std::string& failure) {
+    int error_number = 0;
+    if (!write_new_progress_file(initials, error_number)) {
+        failure = file_error(progress_file_name(initials), "written", error_number);
+        return false;
+    }
+    records.push_back(initials);
+    if (!write_roster(records, ROSTER_TEMP, error_number)) {
+        failure = file_error(ROSTER_FILE, "written", error_number);
+        return false;
+    }
+    return true;
+}
+
+void draw_window() {
+    int16_t top = 6, left = 16, bottom = 18, right = 64, style = 2, fg = 0, bg = 11;
+    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
+    std::string title;
+    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b, title_colour, title);
+    font_text("SELECT PLAYER", 164, 60, 0, 2);
+    font_text("<A>dd Player   <D>elete Player   <E>xit", 155, 235, 0, 1);
+}
+
+// The line editor at (x, y), black on white, width characters of the
+// classes; the text in capitals with every blank removed.
+std::string read_field(int x, int y, int width, int16_t classes) {
+    std::string field(static_cast<size_t>(width), ' ');
+    int16_t count = 0, mode = 0, fg = 0, bg = 15, px = static_cast<int16_t>(x), py = static_cast<int16_t>(y);
+    int16_t result = 0;
+    ESINPUTP(field, count, classes, mode, fg, bg, px, py, result);
+    UPCASE(field);
+    std::string text;
+    for (char c : field)
+        if (c != ' ') text += c;
+    return text;
+}
+
+std::string read_initials(int y) { return read_field(345, y, 3, 1); }
+
+// No player on record: the first one is asked for until two or three
+// letters come, then written with their progress file.
+void first_player(const std::vector<std::string>& records) {
+    WAITTICKS(10);
+    sound_tone(300, 0.3);
+    font_text_shadowed("No Players on Record", 135, 135, 4, 0, 2);
+    std::string initials;
+    for (;;) {
+        font_text("Enter Initals:", 220, 185, 4, 1);
+        initials = read_initials(188);
+        if (initials.size() >= 2) break;
+        BEEP();
+    }
+    std::string failure;
+    // Without a player the game cannot go on.
+    if (!add_player(records, initials, failure)) platform_fatal(failure);
+}
+
+void show_players(const std::vector<std::string>& shown) {
+    std::string numbers;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const int x = n <= 4 ? 210 : 325;
+        const int y = 139 + 16 * ((n - 1) % 4);
+        font_text(" " + std::to_string(n) + " = " + shown[i], x, y, 4, 1);
+        numbers += (i ? "/" : "") + std::to_string(n);
+    }
+    const size_t n = shown.size();
+    const int x = n <= 3 ? 247 : n <= 5 ? 227 : 218;
+    font_text("(Select: " + numbers + ")", x, 98, 9, 1);
+}
+
+void only_eight() {
+    font_text("ONLY 8 PLAYERS ALLOWED", 190, 215, 1, 1);
+    KEYFLUSH();
+    sound_tone(100, 1.0);
+    WAITTICKS(2 * 18);
+}
+
+void adding(const std::vector<std::string>& records, const std::vector<std::string>& shown) {
+    FILLBOX(150, 210, 490, 256, 11);
+    font_text("ADD NEW PLAYER", 220, 208, 0, 1);
+    font_text("Enter Initals:", 220, 228, 4, 1);
+    std::string initials = read_initials(228);
+    for (const std::string& listed : shown)
+        if (initials == listed) initials.clear();
+    std::string failure;
+    if (initials.size() < 2 || !add_player(records, initials, failure)) BEEP();
+}
+
+void deleting(const std::vector<std::string>& records, const std::vector<std::string>& shown) {
+    FILLBOX(150, 210, 490, 256, 11);
+    font_text("Enter Player Number to Delete", 180, 215, 4, 1);
+    const std::string number = read_field(450, 215, 1, 2);
+    if (number.empty()) return;
+    const int v = number[0] - '0';
+    if (v < 1 || v > static_cast<int>(shown.size())) return;
+    const std::string& initials = shown[v - 1];
+    FILLBOX(180, 210, 460, 236, 11);
+    font_text("DELETE PLAYER: " + initials + "   (Y/N)?", 180, 215, 4, 1);
+    std::string answer;
+    do {
+        sound_tone(400, 0.5);
+        KEYFLUSH();
+        answer = READCHAR();
+        UPCASE(answer);
+    } while (answer != "Y" && answer != "N");
+    if (answer == "N") return;
+    std::vector<std::string> kept;
+    for (const std::string& record : records)
+        if (record != initials) kept.push_back(record);
+    int error_number = 0;
+    if (!write_roster(kept, ROSTER_TEMP, error_number) ||
+        !player_file_delete(progress_file_name(initials), error_number))
+        BEEP();
+}
+
+enum class Choice { Chosen, Missing };
+
+Choice choosing(const std::string& initials) {
+    POSSIBLEWORDS = make_word_list(POSSIBLE_AFTER_CHOICE);
+    POSSIBLECOUNT = 0;
+    if (flags.puzzle_started) SAVEWORDS(true);
+    roster_flags.player_changed = true;
+    const std::string name = progress_file_name(initials);
+    // The current player and the table stay as they were: the game goes on
+    // saving to and restoring from the current player's own file.
+    if (!player_file_present(name)) {
+        COPYPAGE(1, 0);
+        roster_flags.progress_missing = true;
+        return Choice::Missing;
+    }
+    std::string bytes, rest;
+    int error_number = 0;
+    if (!player_file_read(name, PROGRESS_LIMIT, bytes, error_number))
+        platform_fatal(file_error(name, "read", error_number));
+    std::vector<std::string> lines;
+    progress_lines(bytes, lines, rest);
+    fill_progress_table(lines);
+    player.initials = initials;
+    return Choice::Chosen;
+}
+
+void closing(bool chosen) {
+    sound_tone(350, 0.3);
+    COPYPAGE(1, 0);
+    if (!chosen) return;
+    PUTIMAGE(148, 105, NAMEPLATE);
+    font_text_shadowed(player.initials, 179, 106, 9, 0, 2);
+}
+
+}  // namespace
+
+bool valid_initials(const std::string& record) {
+    if (record.size() < 2 || record.size() > 3) return false;
+    for (char c : record)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
+std::vector<std::string> roster_records(const std::string& bytes) {
+    std::vector<std::string> records;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos) end = bytes.size();
+        if (end > at && end < bytes.size() && bytes[end - 1] == '\r') --end;
+        records.push_back(bytes.substr(at, end - at));
+        at = next;
+    }
+    return records;
+}
+
+std::string roster_bytes(const std::vector<std::string>& records) {
+    std::string bytes;
+    for (const std::string& record : records) bytes += record + "\r\n";
+    return bytes;
+}
+
+std::vector<std::string> listed_players(const std::vector<std::string>& records) {
+    std::vector<std::string> shown;
+    for (const std::string& record : records)
+        if (valid_initials(record) && shown.size() < MAX_PLAYERS) shown.push_back(record);
+    return shown;
+}
+
+void ROSTER() {
+    COPYPAGE(0, 1);
+    for (;;) {
+        draw_window();
+        const std::vector<std::string> records = read_roster();
+        const std::vector<std::string> shown = listed_players(records);
+        if (shown.empty()) {
+            first_player(records);
+            continue;
+        }
+        FILLBOX(180, 210, 460, 236, 11);
+        show_players(shown);
+        std::string allowed = "ADE";
+        for (size_t i = 1; i <= shown.size(); ++i) allowed += static_cast<char>('0' + i);
+        std::string answer = " ";
+        KEYCHOICE(allowed, answer);
+        const char key = answer[0];
+        if (key >= '1' && key <= '8') {
+            if (choosing(shown[key - '1']) == Choice::Missing) return;
+            closing(true);
+            return;
+        }
+        if (key == 'A') {
+            int players = 0;
+            for (const std::string& record : records) players += valid_initials(record);
+            if (players < MAX_PLAYERS)
+                adding(records, shown);
+            else
+                only_eight();
+        } else if (key == 'D') {
+            deleting(records, shown);
+        } else if (key == 'E') {
+            closing(false);
+            return;
+        }
+    }
+}
+
+void rebuild_roster() {
+    if (!player_file_present(ROSTER_FILE)) return;
+    std::vector<std::string> kept;
+    for (const std::string& record : read_roster())
+        if (!valid_initials(record) || player_file_present(progress_file_name(record))) kept.push_back(record);
+    // A rebuild that cannot be written leaves the roster as it was.
+    int error_number = 0;
+    write_roster(kept, REBUILD_TEMP, error_number);
+}
