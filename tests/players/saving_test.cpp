@@ -1,0 +1,261 @@
+// Saving and restoring in the real game: which commands save a puzzle's
+// words, what the progress file holds afterwards, byte for byte, and what a
+// later run restores from it; the rebuild of the roster at start; roster
+// and progress files that the game did not write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/players/roster_screen.h"
+#include "tests/support/scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string at(const std::string& dir, const std::string& name) { return file_bytes(dir + "/" + name); }
+
+void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string pick(int k) { return "key C\n" + pick_entry(k) + "key Enter\n"; }
+
+// Three master words: CRATE, then PLANET and PLANETS (the one the start of
+// the other); the dictionary holds the words taken here.
+const std::vector<std::string> MASTERS = {"CRATE,ACT,CAT,TRACE,", "PLANET,PLAN,PLANE,", "PLANETS,PLANS,"};
+
+std::string fixture(const std::vector<std::string>& players = {"AB"}) {
+    return game_with_players(players, {{"LEXATON.OV4", master_file(MASTERS)}});
+}
+
+// The new player's file of dir with line i replaced.
+std::string progress_with(const std::string& dir, const std::vector<std::pair<int, std::string>>& lines) {
+    std::string bytes = new_progress(dir);
+    for (const auto& [i, line] : lines) {
+        size_t start = 0;
+        for (int k = 1; k < i; ++k) start = bytes.find('\n', start) + 1;
+        bytes.replace(start, bytes.find('\r', start) - start, line);
+    }
+    return bytes;
+}
+
+// How many " WORDS SAVED " notices sounded: each ends on a 500 Hz tone.
+size_t notices(const GameRun& run) {
+    size_t n = 0;
+    for (const Sound& s : tones_at(run, 500)) n += std::abs(s.ms - 0.2 * TICK_MS) < 0.01;
+    return n;
+}
+
+// The possible-word count of master word i, as LEXATON.OV5 gives it.
+std::string count_of(const std::string& dir, int i) {
+    std::istringstream counts(at(dir, "LEXATON.OV5"));
+    std::string line;
+    for (int k = 1; k <= i; ++k) std::getline(counts, line);
+    return line.substr(0, line.find('\r'));
+}
+
+// A row of the word list: the number and word, a blank and the figures.
+std::string picker_row(const std::string& number_and_word, const std::string& figures) {
+    std::string row = number_and_word + " " + figures;
+    row.resize(21, ' ');
+    return row;
+}
+
+std::string panel_row(int n, const std::string& word) {
+    std::string row = std::to_string(n) + (n < 10 ? " " : "") + ": " + word;
+    row.resize(19, ' ');
+    return row;
+}
+
+}  // namespace
+
+// The example of the game's directions: CAT and ACT found on CRATE, then
+// another master word chosen.
+TEST(Saving, CatAndActAreSavedInTheOrderFoundAndComeBackSortedInThisRunAndTheNext) {
+    const std::string dir = fixture();
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\n" + take_letters("CRATE", "ACT") +
+                                "key Down\n" + pick(2) + "shot saved\n" + pick(1) + "shot again\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(notices(run), 1u) << "choosing PLANET saved; choosing CRATE with no new word did not";
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,CAT,ACT,"}}));
+    EXPECT_FALSE(file_here(dir + "/LEXATON.TEM"));
+    const Page& again = run.shots["again"];
+    EXPECT_EQ(cell_row(again, 2, 57, 16, 14), " WORDS FOUND: 2 ");
+    EXPECT_EQ(cell_row(again, 3, 57, 19, 9), panel_row(2, "CAT"));
+    EXPECT_EQ(cell_row(again, 4, 57, 19, 9), panel_row(1, "ACT"));
+
+    // A new run on the same folder: the figures and the words are back.
+    GameRun next = play_game("key C\nshot list\nkey Enter\nshot restored\n", dir);
+    ASSERT_EQ(next.exit_code, 0);
+    EXPECT_EQ(cell_row(next.shots["list"], 3, 57, 21, 2), picker_row("1  : CRATE   ", count_of(dir, 1) + "/2"));
+    EXPECT_EQ(cell_row(next.shots["list"], 4, 57, 21, 9), picker_row("2  : PLANET  ", count_of(dir, 2) + "/0"));
+    EXPECT_EQ(cell_row(next.shots["restored"], 3, 57, 19, 9), panel_row(2, "CAT"));
+    EXPECT_EQ(cell_row(next.shots["restored"], 4, 57, 19, 9), panel_row(1, "ACT"));
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,CAT,ACT,"}})) << "a run that found nothing wrote nothing";
+}
+
+// CAT found on CRATE, then one command; the script ends with a power cut
+// unless the command ended the game, so only the command's own save counts.
+TEST(Saving, EveryCommandThatSavesAndTheOnesThatDoNot) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool saved;
+        size_t notices;
+    };
+    const Case cases[] = {
+        {"C, another word", pick(2), true, 1},
+        {"C, the same word", pick(1), false, 0},
+        {"C, then Esc", "key C\nkey Esc\n", false, 0},
+        {"N, a player", "key N\nkey 1\n", true, 0},
+        {"N, then E", "key N\nkey E\n", false, 0},
+        {"quit", "key Q\nkey Y\n", true, 1},
+        {"quit answered no", "key Q\nkey N\n", false, 0},
+        {"the window's close", "close\n", true, 1},
+        {"the printout", "key S\n", true, 1},
+        {"sound off, C", "key T\n" + pick(2), true, 0},
+        {"sound off, quit", "key t\nkey q\nkey y\n", true, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = fixture();
+        GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\n" + c.keys + "kill\n", dir);
+        EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, c.saved ? "CRATE,CAT," : "CRATE,"}})) << c.what;
+        EXPECT_EQ(notices(run), c.notices) << c.what;
+        EXPECT_FALSE(file_here(dir + "/LEXATON.TEM")) << c.what;
+    }
+    // A puzzle without a new word saves nothing, whatever ends it.
+    const std::string dir = fixture();
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "TAC") + "key Down\n" + pick(2) + "key Q\nkey Y\n", dir);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "AB.SCR"), new_progress(dir));
+    EXPECT_EQ(notices(run), 0u);
+}
+
+TEST(Saving, AMasterWordThatBeginsAnotherNeverTakesItsLine) {
+    const std::string dir = fixture();
+    GameRun run = play_game(pick(3) + take_letters("PLANETS", "PLANS") + "key Down\n" + pick(2) +
+                                take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{2, "PLANET,PLANE,"}, {3, "PLANETS,PLANS,"}}));
+}
+
+// Choosing another player saves the old one's words, quietly, into the old
+// one's file before the new one's file is read.
+TEST(Saving, AnotherPlayerChosenInAPuzzleGetsNoneOfItsWords) {
+    const std::string dir = fixture({"AB", "CD"});
+    write(dir + "/CD.SCR", progress_with(dir, {{1, "CRATE,TRACE,"}}));
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nkey N\nkey 2\n" + pick(1) +
+                                "shot cd\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,CAT,"}}));
+    EXPECT_EQ(at(dir, "CD.SCR"), progress_with(dir, {{1, "CRATE,TRACE,"}}));
+    EXPECT_EQ(cell_row(run.shots["cd"], 2, 57, 16, 14), " WORDS FOUND: 1 ");
+    EXPECT_EQ(cell_row(run.shots["cd"], 3, 57, 19, 9), panel_row(1, "TRACE"));
+    EXPECT_EQ(notices(run), 0u);
+}
+
+TEST(PlayerSelection, APlayerWhoseFileHasGoneIsDroppedWithTheOthersWithoutOneAndTheRosterComesAgain) {
+    const std::string dir = fixture({"AB", "CD", "EF", "GH"});
+    fs::remove(dir + "/CD.SCR");
+    fs::remove(dir + "/GH.SCR");
+    write(dir + "/LEXATONT.PLR", "ZZ\r\n");  // left by a cut: never read
+    GameRun run = run_game("shot main\nkey 2\nwait 10ms\nshot again\nkey 2\nshot chosen\n", dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "LEXATON.PLR"), "AB\r\nEF\r\n");
+    EXPECT_FALSE(file_here(dir + "/LEXATONT.PLR"));
+    std::vector<Sound> tone = tones_at(run, 200);
+    ASSERT_EQ(tone.size(), 7u) << "the title's six and the rebuild's";
+    EXPECT_NEAR(tone[6].ms, TICK_MS, 0.01);
+    EXPECT_EQ(differing(run.shots["again"], drawn_over(run.shots["main"], [] { roster_listed({"AB", "EF"}); })), 0);
+    EXPECT_EQ(tones_at(run, 350).size(), 1u) << "no closing tone for the missing player";
+    EXPECT_EQ(differing(run.shots["chosen"], drawn_over(run.shots["main"], [] { name_plate("EF"); })), 0);
+    EXPECT_EQ(at(dir, "AB.SCR"), new_progress(dir));
+}
+
+// Later, with N, a player whose file has gone ends the puzzle and is left
+// on the roster; the current player stays, and so do that player's words.
+TEST(PlayerSelection, AMissingFileAfterTheStartEndsThePuzzleButKeepsThePlayerAndTheirWords) {
+    const std::string dir = fixture({"AB", "CD"});
+    write(dir + "/AB.SCR", progress_with(dir, {{1, "CRATE,TRACE,"}}));
+    fs::remove(dir + "/CD.SCR");
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot playing\nkey N\nkey 2\n"
+                                "shot ended\nkey C\nshot list\nkey Enter\nshot again\n" +
+                                take_letters("CRATE", "ACT") + "key Down\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "LEXATON.PLR"), "AB\r\nCD\r\n") << "no rebuild after the start";
+    for (const Sound& s : tones_at(run, 200)) EXPECT_LT(s.ms, TICK_MS / 2) << "no rebuild tone";
+    // The puzzle ended: tile row and words-found panel gone.
+    const Page& ended = run.shots["ended"];
+    for (int x = 66; x <= 357; x += 7) EXPECT_EQ(pixel(ended, x, 150), 0) << x;
+    EXPECT_EQ(cell_row(ended, 3, 57, 19, 0), std::string(19, '\xDB'));
+    // AB's figures and words: TRACE and CAT (the quiet save) came back.
+    EXPECT_EQ(cell_row(run.shots["list"], 3, 57, 21, 2), picker_row("1  : CRATE   ", count_of(dir, 1) + "/2"));
+    EXPECT_EQ(cell_row(run.shots["again"], 2, 57, 16, 14), " WORDS FOUND: 2 ");
+    EXPECT_EQ(cell_row(run.shots["again"], 3, 57, 19, 9), panel_row(2, "TRACE"));
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,CAT,TRACE,ACT,"}}));
+}
+
+// A roster file edited by hand: only two or three capitals are players;
+// the other records are never shown, never made into file names and never
+// lost; of more than eight players the first eight are shown.
+TEST(HandEditedFiles, OtherRecordsStayAsTheyAreAndNeverNameAFile) {
+    const std::string dir = fixture({"AB", "CD"});
+    const std::string odd = "../x\r\nab\r\n\r\nABCD\r\n";
+    write(dir + "/LEXATON.PLR", "../x\r\nAB\r\nab\r\n\r\nABCD\r\nCD\r\n");
+    write(dir + "/../x.SCR", "kept");
+    GameRun run = run_game("shot main\nwait 10ms\nshot list\nkey D\nkey 2\nkey Enter\nkey Y\nkey 1\n", dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(differing(run.shots["list"], drawn_over(run.shots["main"], [] { roster_listed({"AB", "CD"}); })), 0);
+    EXPECT_EQ(at(dir, "LEXATON.PLR"), "../x\r\nAB\r\nab\r\n\r\nABCD\r\n");
+    EXPECT_FALSE(file_here(dir + "/CD.SCR"));
+
+    // The rebuild at start keeps them too; with no player left the first
+    // player is asked for, and joins them.
+    fs::remove(dir + "/AB.SCR");
+    run = run_game("key 1\nwait 1s\nshot first\ntype qr\nkey Enter\nkey 1\n", dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "LEXATON.PLR"), odd + "QR\r\n");
+    EXPECT_EQ(file_bytes(dir + "/../x.SCR"), "kept");
+
+    // Ten players: eight shown, an add refused, the last two kept.
+    const std::vector<std::string> ten = {"AA", "BB", "CC", "DD", "EE", "FF", "GG", "HH", "II", "JJ"};
+    const std::string many = fixture(ten);
+    run = run_game("shot main\nwait 10ms\nshot list\nkey A\nkey D\nkey 1\nkey Enter\nkey Y\nkey E\n", many);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(differing(run.shots["list"], drawn_over(run.shots["main"], [&] {
+                  roster_listed(std::vector<std::string>(ten.begin(), ten.begin() + 8));
+              })), 0);
+    EXPECT_EQ(tones_at(run, 100).size(), 1u) << "ONLY 8 PLAYERS ALLOWED";
+    EXPECT_EQ(at(many, "LEXATON.PLR"), "BB\r\nCC\r\nDD\r\nEE\r\nFF\r\nGG\r\nHH\r\nII\r\nJJ\r\n");
+}
+
+// A progress file cut short: what it holds is played and kept, and the
+// save writes it whole.
+TEST(HandEditedFiles, AShortProgressFileIsPlayedAsFarAsItGoesAndSavedWhole) {
+    const std::string dir = fixture();
+    write(dir + "/AB.SCR", "CRATE,TRACE,\r\nPLANET,PLAN");
+    GameRun run = play_game(pick(1) + "shot restored\n" + take_letters("CRATE", "CAT") + "key Down\nkey Q\nkey Y\n", dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(cell_row(run.shots["restored"], 3, 57, 19, 9), panel_row(1, "TRACE"));
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,TRACE,CAT,"}, {2, "PLANET,PLAN"}}));
+}
+
+// A save that cannot be written says so in the notice's place, with a
+// beep, and the game goes on with the file as it was.
+TEST(FailedSave, NotSavedAndTheFileWhole) {
+    const std::string dir = fixture();
+    fs::create_directory(dir + "/LEXATON.TEM");
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\n" + pick(2) + "shot after\n" +
+                                take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(dir, "AB.SCR"), new_progress(dir));
+    EXPECT_EQ(tones_at(run, 800).size(), 2u) << "a beep for each save that failed";
+    EXPECT_EQ(notices(run), 0u);
+    EXPECT_EQ(cell_row(run.shots["after"], 2, 57, 16, 14), " WORDS FOUND: 0 ") << "the game went on";
+}
