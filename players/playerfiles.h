@@ -14,7 +14,9 @@ bool player_file_read(const std::string& name, size_t limit, std::string& bytes,
 // error number when that failed; name is then as it was and temp_name gone.
 bool player_file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                          int& error_number);
-// The file gone; a file that was not there counts as done.
+// The file gone, and its folder on the disk; a file that was not there
+// counts as done.
 bool player_file_delete(const std::string& name, int& error_number);
-// A regular file of that name is here.
+// A regular file of that name is here (a folder, a pipe or a device is no
+// player file).
 bool player_file_present(const std::string& name);

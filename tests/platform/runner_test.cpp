@@ -113,7 +113,8 @@ TEST_F(Runner, ScreenWaitsForAKeyAndTheRunEnds) {
 // from its first wait on; later ones the one-second notice of a puzzle.
 TEST_F(Runner, ShotsAtWaitsCatchTheTitleAndANotice) {
     real_game();
-    ASSERT_EQ(run("shot-at-wait title\nshot-at-wait presents\n"
+    // The first start asks for a player (AB, then chosen with 1).
+    ASSERT_EQ(run("shot-at-wait title\nshot-at-wait presents\ntype ab\nkey Enter\nkey 1\n"
                   "key C\nkey Enter\nshot-at-wait short\nkey Down\nshot after\n"),
               0)
         << get(root / "stderr");
