@@ -127,7 +127,7 @@ TEST(Roster, TheAddPromptAndTheFirstStartRefusingOneLetter) {
 
 TEST(Roster, SevenPlayersTakeAnEighthButEightRefuseANinth) {
     const std::vector<std::string> seven = {"AA", "BB", "CC", "DD", "EE", "FF", "GG"};
-    GameRun run = run_game("shot main\nkey a\ntype hh\nkey Enter\nshot eight\nkey A\nkey E\n",
+    GameRun run = run_game("shot main\nkey a\ntype hh\nkey Enter\nshot eight\nshot-at-wait refused\nkey A\nkey E\n",
                            game_with_players(seven));
     ASSERT_EQ(run.exit_code, 0);
     std::vector<std::string> eight = seven;
@@ -135,6 +135,10 @@ TEST(Roster, SevenPlayersTakeAnEighthButEightRefuseANinth) {
     EXPECT_EQ(at(run, "LEXATON.PLR"), roster_of(eight));
     EXPECT_EQ(differing(run.shots["eight"], drawn_over(run.shots["main"], [&] { roster_listed(eight); })), 0);
     EXPECT_EQ(beeps(run), 0u);
+    EXPECT_EQ(differing(run.shots["refused"], drawn_over(run.shots["main"], [&] {
+                  roster_listed(eight);
+                  font_text("ONLY 8 PLAYERS ALLOWED", 190, 215, 1, 1);
+              })), 0);
     // The refusal: a tone of 100 Hz for a tick, then about two seconds
     // before the roster comes back (and E closes it with its tone).
     std::vector<Sound> refused = tones_at(run, 100);

@@ -142,6 +142,34 @@ TEST(Saving, AMasterWordThatBeginsAnotherNeverTakesItsLine) {
     EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{2, "PLANET,PLANE,"}, {3, "PLANETS,PLANS,"}}));
 }
 
+// The notice as the game shows it: on quitting, before the program ends,
+// over the screen as it was when the question was asked; with sound off
+// without its tones.
+TEST(Saving, QuittingShowsTheNoticeBeforeTheProgramEnds) {
+    for (bool sound : {true, false}) {
+        const std::string dir = fixture();
+        GameRun run = play_game(std::string(sound ? "" : "key T\n") + pick(1) + take_letters("CRATE", "CAT") +
+                                    "key Down\n" + (sound ? "shot-at-wait asked\n" : "") +
+                                    "shot-at-wait notice\nkey Q\nkey Y\n",
+                                dir);
+        ASSERT_EQ(run.exit_code, 0) << sound;
+        const Page& notice = run.shots["notice"];
+        EXPECT_EQ(cells_at(notice, 163, 221, 13, 0), " WORDS SAVED ") << sound;
+        int paper = 0;
+        for (int y = 221; y < 235; ++y)
+            for (int x = 163; x < 163 + 8 * 13; ++x) paper += pixel(notice, x, y) == 15;
+        EXPECT_GT(paper, 8 * 13 * 14 / 2) << sound << ": black on white";
+        // Nothing else changed since the question (its tone is the first
+        // sound with sound on; with sound off the notice's pause is the
+        // first wait).
+        if (sound) {
+            EXPECT_EQ(differing(notice, run.shots["asked"], 163, 221, 267, 236), 0);
+        }
+        EXPECT_EQ(notices(run), sound ? 1u : 0u) << sound;
+        EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,CAT,"}})) << sound;
+    }
+}
+
 // Choosing another player saves the old one's words, quietly, into the old
 // one's file before the new one's file is read.
 TEST(Saving, AnotherPlayerChosenInAPuzzleGetsNoneOfItsWords) {
@@ -250,10 +278,12 @@ TEST(HandEditedFiles, AShortProgressFileIsPlayedAsFarAsItGoesAndSavedWhole) {
 TEST(FailedSave, NotSavedAndTheFileWhole) {
     const std::string dir = fixture();
     fs::create_directory(dir + "/LEXATON.TEM");
-    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\n" + pick(2) + "shot after\n" +
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot before\n" +
+                                "shot-at-wait click\nshot-at-wait failed\n" + pick(2) + "shot after\n" +
                                 take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\n",
                             dir);
     ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(cells_at(run.shots["failed"], 163, 221, 13, 0), "  NOT SAVED  ");
     EXPECT_EQ(at(dir, "AB.SCR"), new_progress(dir));
     EXPECT_EQ(tones_at(run, 800).size(), 2u) << "a beep for each save that failed";
     EXPECT_EQ(notices(run), 0u);
