@@ -1,0 +1,83 @@
+// A progress file and a roster file of arbitrary bytes (cut in two at the
+// input's first zero byte): reading them never fails, writing them back
+// gives what was read, and a save changes the puzzle's line and nothing else.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/state.h"
+#include "platform/headless/testing.h"
+#include "players/progress.h"
+#include "players/roster.h"
+#include "tests/support/work_folder.h"
+#include "words/masterwords.h"
+
+namespace {
+
+void check(bool fact) {
+    if (!fact) std::abort();
+}
+
+void enter_work_folder() {
+    static InWorkFolder work("fuzz-players");
+}
+
+std::string whole(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    enter_work_folder();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const size_t cut = std::min(bytes.find('\0'), bytes.size());
+    const std::string progress = bytes.substr(0, cut), roster = bytes.substr(std::min(cut + 1, bytes.size()));
+
+    headless_reset();
+    game_reset();
+    MASTERWORDS.assign(201, "");
+    for (int i = 1; i <= 100; ++i) MASTERWORDS[i] = "M" + std::to_string(i);
+    MASTERWORDS[1] = "CRATE";
+
+    std::vector<std::string> lines, again;
+    std::string rest, rest_again;
+    progress_lines(progress, lines, rest);
+    check(lines.size() == 101);
+    for (int i = 1; i <= 100; ++i) check(!lines[i].empty() && lines[i].find('\n') == std::string::npos);
+    const std::string written = progress_bytes(lines, rest);
+    progress_lines(written, again, rest_again);
+    check(again == lines && rest_again == rest);
+    for (int i = 1; i <= 100; ++i) {
+        WordList found;
+        int16_t count = 0;
+        restore_found_words(lines[i], found, count);
+        check(count == found_in_line(lines[i]) && std::is_sorted(found.begin() + 1, found.begin() + 1 + count));
+    }
+
+    // The save: the lines of CRATE get the puzzle's words, the others stay.
+    std::ofstream("AB.SCR", std::ios::binary | std::ios::trunc) << progress;
+    player.initials = "AB";
+    flags.puzzle_started = flags.new_word = true;
+    puzzle.puzzle_master = "CRATE";
+    puzzle.found[1] = "CAT";
+    puzzle.found_count = 1;
+    SAVEWORDS(true);
+    progress_lines(whole("AB.SCR"), again, rest_again);
+    check(rest_again == rest);
+    for (int i = 1; i <= 100; ++i) {
+        const bool crate = lines[i].substr(0, lines[i].find(',')) == "CRATE";
+        check(again[i] == (crate ? "CRATE,CAT," : lines[i]));
+    }
+
+    const std::vector<std::string> records = roster_records(roster);
+    check(roster_records(roster_bytes(records)) == records);
+    const std::vector<std::string> listed = listed_players(records);
+    check(listed.size() <= 8);
+    for (const std::string& p : listed) check(valid_initials(p) && p.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos);
+    return 0;
+}
