@@ -196,5 +196,10 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
         file_delete(temp_name, ignored);
         return failed(error_number, error);
     }
-    return file_sync_folder(name, error_number);
+    // Renamed: the file holds the new bytes. A folder that then fails to
+    // sync cannot undo that, so the replace is done; only a power cut in the
+    // next moments could still bring the old name back.
+    int ignored = 0;
+    file_sync_folder(name, ignored);
+    return true;
 }

@@ -150,8 +150,9 @@ bool file_sync_folder(const std::string& name, int& error_number);
 // leftover file of that name from an earlier cut is replaced), syncs and
 // closes it, renames it over name and syncs the folder. On a failure before
 // the rename, name is untouched and the temporary copy is removed: false
-// with errno. A failed folder sync after the rename is reported as false
-// too, although name then already holds the new bytes.
+// with errno. Once renamed the replace is done: name holds the new bytes,
+// and a folder that then fails to sync does not make it a failure (the
+// caller would otherwise take saved words for unsaved ones).
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number);
 

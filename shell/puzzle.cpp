@@ -66,8 +66,10 @@ bool CHOOSEWORD() {
     COPYPAGE(1, 0);
     FILLBOX(67, 143, 357, 168, 0);
     puzzle.current_master = MASTERWORDS[k];
-    if (puzzle.current_master != puzzle.puzzle_master && flags.puzzle_started)
-        SAVEWORDS(false);
+    // The puzzle's words are saved before the chosen word's are restored,
+    // also when the same word is chosen again: restoring it from the last
+    // save would otherwise drop every word found since.
+    if (flags.puzzle_started) SAVEWORDS(false);
     FILLBOX(431, 16, 619, 227, 0);
     LOADPOSSIBLE(k);
     WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);

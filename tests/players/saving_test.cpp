@@ -107,7 +107,7 @@ TEST(Saving, EveryCommandThatSavesAndTheOnesThatDoNot) {
     };
     const Case cases[] = {
         {"C, another word", pick(2), true, 1},
-        {"C, the same word", pick(1), false, 0},
+        {"C, the same word", pick(1), true, 1},
         {"C, then Esc", "key C\nkey Esc\n", false, 0},
         {"N, a player", "key N\nkey 1\n", true, 0},
         {"N, then E", "key N\nkey E\n", false, 0},

@@ -242,14 +242,18 @@ TEST(Puzzle, TheBuzzFollowsEveryCheckWhileTheLastLookUpOfTheRunFailed) {
     EXPECT_EQ(cell_row(run.shots["after"], 2, 57, 16, 14), " WORDS FOUND: 0 ");
 }
 
-TEST(Puzzle, ChoosingTheWordBeingPlayedStartsItAgainFromItsSavedWords) {
+// Choosing the word being played again saves its words first, so the
+// puzzle starts again with every word found so far, and the tiles fresh.
+TEST(Puzzle, ChoosingTheWordBeingPlayedAgainKeepsItsWords) {
     const Chosen& c = chosen();
     ASSERT_NE(c.k, 0);
-    // Choosing the same word saves nothing: the words found since are gone.
     GameRun run = play_game(pick(c.k) + "shot fresh\n" + take_letters(c.master, c.first) +
                        "key Down\nkey Right\nkey Space\n" + pick(c.k) + "shot again\n");
     ASSERT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.shots["again"], run.shots["fresh"]);
+    EXPECT_TRUE(same_region(run.shots["again"], run.shots["fresh"], 66, 143, 357, 205)) << "the tiles come back";
+    EXPECT_EQ(cell_row(run.shots["again"], 2, 57, 16, 14), " WORDS FOUND: 1 ");
+    const std::string row = cell_row(run.shots["again"], 3, 57, 19, 9);
+    EXPECT_EQ(row.substr(0, 4 + c.first.size()), "1 : " + c.first) << row;
 }
 
 TEST(Puzzle, EscInTheWordListLeavesThePuzzleUntouched) {
