@@ -5,11 +5,13 @@
 # make bench  runs the benchmarks (on request only)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev libgtest-dev
-TEST_PKGS := $(BUILD_PKGS) cups-daemon cups-client netpbm clang libclang-rt-14-dev
+# What playing needs: no test or benchmark library.
+BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev
+TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
+             desktop-file-utils appstream
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool
 
-.PHONY: play test build bench deps-build deps-test deps-bench clean
+.PHONY: play check-display test build bench deps-build deps-test deps-bench clean
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -20,7 +22,8 @@ define install_missing
 	    echo "Installing:$$missing"; \
 	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
 	  else \
-	    echo "Missing packages. Run:"; echo "  sudo apt-get install -y$$missing"; exit 1; \
+	    how=" as root: apt-get"; command -v sudo >/dev/null 2>&1 && how=": sudo apt-get"; \
+	    echo "Packages are missing; to install them$$how install -y$$missing" >&2; exit 1; \
 	  fi; \
 	fi
 endef
@@ -33,11 +36,17 @@ deps-bench:
 	$(call install_missing,$(BENCH_PKGS))
 
 build: deps-build
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
 	cmake --build build -j $(JOBS)
 
-play: build
+# The game needs a window: without a display it says so at once, before
+# the build (a video driver asked for by name in SDL_VIDEODRIVER is the
+# player's own choice).
+play: check-display build
 	cd build/game && ../lexaton
+
+check-display:
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(SDL_VIDEODRIVER),,$(error no display: the game needs a window, and neither DISPLAY nor WAYLAND_DISPLAY is set))
 
 test: deps-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLEXATON_SANITIZE=ON
@@ -51,7 +60,7 @@ test: deps-test
 	else echo "clang++ not found: the fuzz targets ran with the built-in driver only"; fi
 
 bench: deps-bench
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all
 
