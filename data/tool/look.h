@@ -48,8 +48,22 @@ int text_width(const GlyphFont& font, const std::string& text, int scale);
 // characters; the result has CR LF line ends.
 bool read_text_page(const std::string& path, std::string& page, std::string& error);
 
-// lexaton-data preview --source DATA_DIR --out DIR
-// lexaton-data preview --script FILE.pic --out FILE.ppm
-// Writes the pictures as PPM files (straight from the drawing, not through
-// the PCX encoder) for looking at them and for checking the encoder.
-int look_preview(int argc, char** argv);
+// The colour a picture's colour number shows as, 0xRRGGBB: through the
+// EGA's default palette, or through the game's, in which colour numbers 2
+// and 5 show black and 3 shows grey.
+uint32_t picture_rgb(int colour, bool game_palette);
+
+// lexaton-data preview: the pictures as PPM files (straight from the
+// drawing, not through the PCX encoder), for looking at them and for
+// checking the encoder. With a source folder, each picture of data/look as
+// OUT/LEXATON.OVn.ppm; with one script, that picture as the file OUT.
+bool look_preview(const std::string& source_dir, const std::string& script, const std::string& out,
+                  bool game_palette, std::string& error);
+
+// lexaton-data icons: the game's icon, the L tile of the letter sheet as
+// the game shows it, as PNG files OUT/NxN/apps/lexaton.png (16 to 256
+// pixels square, the layout of an icon theme); with window_icon, also
+// the 64 x 64 picture as bytes R, G, B, A row by row, written as C array
+// text for the window to show.
+bool build_icons(const std::string& source_dir, const std::string& out_dir,
+                 const std::string& window_icon, std::string& error);

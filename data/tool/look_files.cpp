@@ -52,28 +52,24 @@ bool build_font(const std::string& look, const std::string& stage, std::string& 
     return write_file(stage + "/LEXATON.JFT", encode_jft(font), error);
 }
 
-// The colours the pictures show through: the EGA's defaults, or the game's
-// palette, in which colour numbers 2 and 5 show black and 3 shows grey.
-void colour_of(int c, bool game_palette, uint8_t rgb[3]) {
-    if (game_palette && (c == 2 || c == 5)) c = 0;
-    if (game_palette && c == 3) c = 7;
-    const uint32_t colour = display_rgb(default_palette_register(c));
-    rgb[0] = static_cast<uint8_t>(colour >> 16);
-    rgb[1] = static_cast<uint8_t>(colour >> 8);
-    rgb[2] = static_cast<uint8_t>(colour);
-}
-
 bool write_ppm(const std::string& path, const Raster& p, bool game_palette, std::string& error) {
     std::string out = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
     for (uint8_t c : p.pixels) {
-        uint8_t rgb[3];
-        colour_of(c, game_palette, rgb);
-        out.append(reinterpret_cast<const char*>(rgb), 3);
+        const uint32_t rgb = picture_rgb(c, game_palette);
+        out += static_cast<char>(rgb >> 16);
+        out += static_cast<char>(rgb >> 8);
+        out += static_cast<char>(rgb);
     }
     return write_file(path, out, error);
 }
 
 }  // namespace
+
+uint32_t picture_rgb(int c, bool game_palette) {
+    if (game_palette && (c == 2 || c == 5)) c = 0;
+    if (game_palette && c == 3) c = 7;
+    return display_rgb(default_palette_register(c));
+}
 
 bool read_text_page(const std::string& path, std::string& page, std::string& error) {
     std::vector<std::string> lines;
@@ -119,37 +115,15 @@ bool build_look_files(const std::string& source_dir, const std::string& stage_di
     return true;
 }
 
-int look_preview(int argc, char** argv) {
-    std::string source, script, out;
-    bool game_palette = false;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--game-palette") == 0) { game_palette = true; continue; }
-        if (i + 1 >= argc) break;
-        if (std::strcmp(argv[i], "--source") == 0) source = argv[++i];
-        else if (std::strcmp(argv[i], "--script") == 0) script = argv[++i];
-        else if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
-    }
-    if (out.empty() || source.empty() == script.empty()) {
-        std::fprintf(stderr,
-                     "usage: lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
-                     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n");
-        return 2;
-    }
-    std::string error;
+bool look_preview(const std::string& source, const std::string& script, const std::string& out,
+                  bool game_palette, std::string& error) {
     Raster picture;
-    if (!script.empty()) {
-        if (!draw_picture(script, picture, error) || !write_ppm(out, picture, game_palette, error)) {
-            std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
-    }
+    if (!script.empty())
+        return draw_picture(script, picture, error) && write_ppm(out, picture, game_palette, error);
     for (const auto& p : kPictures) {
         if (!draw_picture(source + "/look/" + p.source, picture, error) ||
-            !write_ppm(out + "/" + p.target + ".ppm", picture, game_palette, error)) {
-            std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
-            return 1;
-        }
+            !write_ppm(out + "/" + p.target + ".ppm", picture, game_palette, error))
+            return false;
     }
-    return 0;
+    return true;
 }

@@ -1,11 +1,18 @@
-// lexaton-data game --source DATA_DIR --out GAME_DIR
+// lexaton-data: builds the game's data files from the readable sources.
 //
-// Builds every file of the game folder into a staging folder first, so a
+//   lexaton-data game --source DATA_DIR --out GAME_DIR
+//   lexaton-data preview [--game-palette] --source DATA_DIR --out DIR
+//   lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm
+//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]
+//
+// game builds every file of the game folder into a staging folder first, so a
 // failed build never leaves a half-built game folder over a good one; then
 // moves the files in. What the player makes in the game folder is kept: the
 // roster and progress files are never touched, and LEXATON.DIC is replaced
 // only while it is still the copy the tool put there (an edited dictionary
 // stays).
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,9 +35,85 @@ std::string fingerprint(const std::string& bytes) {
     return text;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: lexaton-data game --source DATA_DIR --out GAME_DIR\n");
+#ifndef LEXATON_VERSION
+#define LEXATON_VERSION "unknown"
+#endif
+
+const char USAGE[] =
+    "usage: lexaton-data game --source DATA_DIR --out GAME_DIR\n"
+    "       lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
+    "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n"
+    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]\n"
+    "       lexaton-data --help | --version\n";
+
+const char HELP[] =
+    "Builds the data files of LEXATON from their readable sources (DATA_DIR is\n"
+    "the data folder of the source tree).\n"
+    "\n"
+    "  game     every file of the game folder GAME_DIR; the roster, the progress\n"
+    "           files and a dictionary the player has edited are kept\n"
+    "  preview  the pictures as PPM files, LEXATON.OV0.ppm to LEXATON.OV2.ppm in\n"
+    "           DIR, or the one picture a script draws; --game-palette shows\n"
+    "           them in the game's colours\n"
+    "  icons    the game's icon as DIR/NxN/apps/lexaton.png, 16 to 256 pixels;\n"
+    "           --window-icon also writes the window's 64 x 64 icon as C array\n"
+    "           text\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "lexaton-data: %s\n%s", message.c_str(), USAGE);
     return 2;
+}
+
+struct Options {
+    std::string verb, source, out, script, window_icon;
+    bool game_palette = false;
+};
+
+// Takes the verb and its options: -1 to go on, or the exit status (0 after
+// --help or --version, 2 with a message for an option that is unknown,
+// lacks its value or belongs to another verb).
+int parse(int argc, char** argv, Options& o) {
+    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, HELP_OPTION, VERSION };
+    static const option options[] = {
+        {"source", required_argument, nullptr, SOURCE},
+        {"out", required_argument, nullptr, OUT},
+        {"script", required_argument, nullptr, SCRIPT},
+        {"game-palette", no_argument, nullptr, GAME_PALETTE},
+        {"window-icon", required_argument, nullptr, WINDOW_ICON},
+        {"help", no_argument, nullptr, HELP_OPTION},
+        {"version", no_argument, nullptr, VERSION},
+        {nullptr, 0, nullptr, 0},
+    };
+    if (argc >= 2 && argv[1][0] != '-') o.verb = argv[1];
+    optind = o.verb.empty() ? 1 : 2;
+    opterr = 0;
+    int c, index = 0;
+    while ((c = getopt_long(argc, argv, "+:", options, &index)) != -1) {
+        const std::string name = c > 0 && c <= VERSION ? std::string("--") + options[index].name : argv[optind - 1];
+        switch (c) {
+        case HELP_OPTION: std::printf("%s\n%s", USAGE, HELP); return 0;
+        case VERSION: std::printf("lexaton-data %s\n", LEXATON_VERSION); return 0;
+        case SOURCE: o.source = optarg; break;
+        case OUT: o.out = optarg; break;
+        case SCRIPT: o.script = optarg; break;
+        case WINDOW_ICON: o.window_icon = optarg; break;
+        case GAME_PALETTE: o.game_palette = true; break;
+        case ':': return usage_error(name + " needs a value");
+        default: return usage_error("unknown option " + name);
+        }
+        const bool fits = (c == SOURCE || c == OUT) ||
+                          ((c == SCRIPT || c == GAME_PALETTE) && o.verb == "preview") ||
+                          (c == WINDOW_ICON && o.verb == "icons");
+        if (!fits) return usage_error(name + " is not an option of " + (o.verb.empty() ? "no verb" : o.verb));
+    }
+    if (optind < argc) return usage_error(std::string("unexpected argument ") + argv[optind]);
+    if (o.verb.empty()) return usage_error("a verb is needed: game, preview or icons");
+    if (o.verb != "game" && o.verb != "preview" && o.verb != "icons")
+        return usage_error("unknown verb " + o.verb);
+    if (o.out.empty()) return usage_error(o.verb + " needs --out");
+    if (o.verb == "preview" ? o.source.empty() == o.script.empty() : o.source.empty())
+        return usage_error(o.verb == "preview" ? "preview takes one of --source and --script" : o.verb + " needs --source");
+    return -1;
 }
 
 bool install_file(const fs::path& staged, const fs::path& target, std::string& error) {
@@ -43,19 +126,7 @@ bool install_file(const fs::path& staged, const fs::path& target, std::string& e
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) return look_preview(argc, argv);
-    if (argc < 2 || std::strcmp(argv[1], "game") != 0) return usage();
-    std::string source, out;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--source") == 0) source = argv[i + 1];
-        else if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
-        else return usage();
-    }
-    if (source.empty() || out.empty()) return usage();
-
+int build_game(const std::string& source, const std::string& out) {
     std::error_code ec;
     fs::path out_dir(out);
     fs::path stage = out_dir.parent_path() / (out_dir.filename().string() + ".staging");
@@ -93,5 +164,22 @@ int main(int argc, char** argv) {
         }
     }
     fs::remove_all(stage, ec);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    const int status = parse(argc, argv, o);
+    if (status >= 0) return status;
+    if (o.verb == "game") return build_game(o.source, o.out);
+    std::string error;
+    const bool made = o.verb == "preview" ? look_preview(o.source, o.script, o.out, o.game_palette, error)
+                                          : build_icons(o.source, o.out, o.window_icon, error);
+    if (!made) {
+        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,200 @@
+// The data tool's command line, and the icons it makes from the letter
+// sheet.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/work_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = std::string(LEXATON_SOURCE_DIR) + "/data";
+const std::string kTool = LEXATON_DATA_TOOL;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the tool; gives its exit status, and what it wrote.
+int run_tool(const std::string& args, const fs::path& work, std::string& out, std::string& err) {
+    const fs::path o = work / "stdout.txt", e = work / "stderr.txt";
+    const int status =
+        std::system((kTool + " " + args + " >" + o.string() + " 2>" + e.string()).c_str());
+    out = read_file(o);
+    err = read_file(e);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DataToolCommandLine, HelpAndVersionAnswerAndEveryMistakeIsRefusedWithTheUsage) {
+    WorkFolder work("tool-options");
+    const std::string out = (work.path / "made").string();
+    const struct {
+        std::string args;
+        int status;
+        const char* says;  // on standard output for status 0, on standard error otherwise
+    } cases[] = {
+        {"--help", 0, "lexaton-data preview [--game-palette] --source DATA_DIR --out DIR"},
+        {"--version", 0, "lexaton-data " LEXATON_VERSION "\n"},
+        {"game --help", 0, "icons --source DATA_DIR --out DIR"},
+        {"", 2, "a verb is needed"},
+        {"game --source " + kSource + " --out " + out + " --bogus", 2, "unknown option --bogus"},
+        {"game -q --source " + kSource + " --out " + out, 2, "unknown option -q"},
+        {"game --source " + kSource + " --out " + out + " --game-palette", 2,
+         "--game-palette is not an option of game"},
+        {"game --source " + kSource + " --out", 2, "--out needs a value"},
+        {"game --source " + kSource + " --out " + out + " more", 2, "unexpected argument more"},
+        {"build --source " + kSource + " --out " + out, 2, "unknown verb build"},
+        {"preview --source " + kSource + " --script x.pic --out " + out, 2, "one of --source and --script"},
+        {"icons --out " + out, 2, "icons needs --source"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string printed, errors;
+        EXPECT_EQ(run_tool(c.args, work.path, printed, errors), c.status);
+        if (c.status == 0) {
+            EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+            EXPECT_NE(errors.find("lexaton-data preview [--game-palette]"), std::string::npos) << errors;
+            EXPECT_FALSE(fs::exists(out)) << "a refused command made its folder";
+        }
+    }
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool opaque = true;
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Image read_png(const fs::path& path) {
+    Image image;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba = pixels;
+    for (size_t i = 3; i < pixels.size(); i += 4) image.opaque = image.opaque && pixels[i] == 255;
+    return image;
+}
+
+// The letter sheet as the tool's preview draws it, in the game's colours.
+struct Sheet {
+    int width = 0, height = 0;
+    std::string rgb;
+    Rgb at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {static_cast<uint8_t>(rgb[i]), static_cast<uint8_t>(rgb[i + 1]), static_cast<uint8_t>(rgb[i + 2])};
+    }
+};
+
+Sheet read_ppm(const fs::path& path) {
+    Sheet s;
+    const std::string bytes = read_file(path);
+    int maxval = 0, used = 0;
+    if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxval, &used) != 3) return s;
+    s.rgb = bytes.substr(static_cast<size_t>(used) + 1);
+    if (s.rgb.size() != static_cast<size_t>(s.width) * s.height * 3) s.width = s.height = 0;
+    return s;
+}
+
+// Every icon is the L tile of the sheet (32 x 23 pixels from (353, 2), where
+// the game cuts it) filling its square: an icon pixel that lies within one
+// sheet pixel has that pixel's colour, so a change to the sheet shows in
+// the icons.
+TEST(Icons, EverySizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
+    WorkFolder work("icons");
+    std::string printed, errors;
+    ASSERT_EQ(run_tool("icons --source " + kSource + " --out " + (work.path / "icons").string() +
+                           " --window-icon " + (work.path / "window.inc").string(),
+                       work.path, printed, errors),
+              0)
+        << errors;
+    ASSERT_EQ(run_tool("preview --game-palette --source " + kSource + " --out " + work.path.string(), work.path,
+                       printed, errors),
+              0)
+        << errors;
+    const Sheet sheet = read_ppm(work.path / "LEXATON.OV0.ppm");
+    ASSERT_GE(sheet.width, 353 + 32);
+    ASSERT_GE(sheet.height, 2 + 23);
+
+    for (int n : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(n);
+        const std::string size = std::to_string(n) + "x" + std::to_string(n);
+        const Image icon = read_png(work.path / "icons" / size / "apps" / "lexaton.png");
+        ASSERT_EQ(icon.width, n);
+        ASSERT_EQ(icon.height, n);
+        EXPECT_TRUE(icon.opaque);
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < n; ++y) {
+            // The sheet rows this icon row covers: [y * 23 / n, (y + 1) * 23 / n).
+            const int ty = y * 23 / n;
+            if ((y + 1) * 23 > (ty + 1) * n) continue;
+            for (int x = 0; x < n; ++x) {
+                const int tx = x * 32 / n;
+                if ((x + 1) * 32 > (tx + 1) * n) continue;
+                ++checked;
+                if (!(icon.at(x, y) == sheet.at(353 + tx, 2 + ty)) && ++wrong <= 3)
+                    ADD_FAILURE() << "icon pixel (" << x << ", " << y << ") is " << icon.at(x, y)
+                                  << ", the sheet's (" << 353 + tx << ", " << 2 + ty << ") "
+                                  << sheet.at(353 + tx, 2 + ty);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        // From 32 pixels up, a good part of an icon lies within single sheet
+        // pixels.
+        if (n >= 32) {
+            EXPECT_GT(checked, n * n / 4);
+        }
+    }
+
+    // The window's icon: 64 x 64 values R, G, B, A, the same picture.
+    const Image icon64 = read_png(work.path / "icons" / "64x64" / "apps" / "lexaton.png");
+    std::vector<uint8_t> values;
+    std::ifstream inc(work.path / "window.inc");
+    std::string line;
+    while (std::getline(inc, line)) {
+        if (line.rfind("//", 0) == 0) continue;
+        for (size_t i = 0; i < line.size();) {
+            size_t end = line.find(',', i);
+            if (end == std::string::npos) break;
+            values.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, end - i))));
+            i = end + 1;
+        }
+    }
+    EXPECT_TRUE(values == icon64.rgba);
+}
+
+}  // namespace
