@@ -1,0 +1,58 @@
+#!/bin/bash
+# The files the desktop and the Debian package read: the desktop entry and
+# the software centres' description pass their validators, the manual page
+# formats without a warning, every release number agrees with the build's,
+# and the package's copyright file carries every notice of the sources word
+# for word.
+#
+#   tests/desktop/check_files.sh SOURCE_DIR VERSION
+set -uo pipefail
+source=$1 version=$2
+desktop="$source/data/desktop"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+missing=""
+for tool in desktop-file-validate appstreamcli man; do
+    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+    echo "SKIPPED: not installed:$missing (Debian packages desktop-file-utils, appstream, man-db)"
+    exit 77
+fi
+
+out=$(desktop-file-validate "$desktop/lexaton.desktop" 2>&1) && [ -z "$out" ] ||
+    fail "desktop-file-validate: $out"
+out=$(appstreamcli validate --no-net "$desktop/lexaton.metainfo.xml" 2>&1) ||
+    fail "appstreamcli validate: $out"
+# What lintian runs on a manual page.
+out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$desktop/lexaton.6" 2>&1 >/dev/null)
+[ -z "$out" ] || fail "the manual page: $out"
+
+# One release number everywhere.
+changelog=$(sed -n '1s/^lexaton (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+[ "$changelog" = "$version" ] || fail "debian/changelog is at $changelog, the build at $version"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$desktop/lexaton.metainfo.xml" | head -n 1)
+[ "$release" = "$version" ] || fail "the metainfo's latest release is $release, the build $version"
+grep -q "^\.TH LEXATON 6 \"[^\"]*\" \"LEXATON $version\"" "$desktop/lexaton.6" ||
+    fail "the manual page is not of LEXATON $version"
+
+# The copyright file holds each notice as a licence text: every line
+# indented by one blank, an empty line written as " .".
+in_copyright() {
+    awk '
+        FNR == NR { text = text $0 "\n"; next }
+        { line = $0; sub(/[ \t]+$/, "", line); want = want (line == "" ? " ." : " " line) "\n" }
+        END {
+            sub(/( \.\n)+$/, "", want)
+            n = split(text, lines, "\n"); text = ""
+            for (i = 1; i < n; i++) { l = lines[i]; sub(/[ \t]+$/, "", l); text = text l "\n" }
+            exit index(text, want) ? 0 : 1
+        }' "$source/debian/copyright" "$1"
+}
+for notice in data/words/SCOWL-COPYRIGHT data/look/font-NOTICE.txt data/cellfont/LICENSE; do
+    in_copyright "$source/$notice" || fail "debian/copyright does not carry $notice word for word"
+done
+
+if [ "$failures" -gt 0 ]; then echo "$failures failures"; exit 1; fi
+echo "desktop entry, metainfo, manual page and copyright file are sound"

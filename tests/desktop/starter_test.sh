@@ -1,0 +1,95 @@
+#!/bin/bash
+# The installed game and its starter: `cmake --install` into a prefix of
+# its own, then lexaton-start run as a player would, release after release.
+# The game itself is replaced by a stand-in that notes where it was started,
+# so no window is needed.
+#
+#   tests/desktop/starter_test.sh CMAKE BUILD_DIR VERSION
+set -uo pipefail
+cmake=$1 build=$2 version=$3
+
+work=$(mktemp -d /tmp/lexaton-starter-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+
+# The layout of a native install.
+for f in bin/lexaton bin/lexaton-start share/applications/lexaton.desktop \
+         share/man/man6/lexaton.6 share/man/man6/lexaton-start.6 share/metainfo/lexaton.metainfo.xml \
+         share/lexaton/LEXATON.DIC share/lexaton/LEXATON.JFT share/lexaton/LEXATON.OV0 share/lexaton/LEXATON.OV7; do
+    [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+for size in 16 32 48 64 128 256; do
+    [ -s "$prefix/share/icons/hicolor/${size}x$size/apps/lexaton.png" ] || fail "no ${size}x$size icon"
+done
+[ "$(ls "$prefix/share/lexaton")" = "$(ls "$build/dist")" ] || fail "share/lexaton is not the built data files"
+
+# The stand-in game.
+cat >"$prefix/bin/lexaton" <<'EOF'
+#!/bin/sh
+pwd >"$RAN"
+EOF
+export HOME="$work/home" RAN="$work/ran"
+unset XDG_DATA_HOME
+game="$HOME/.local/share/lexaton"
+share="$prefix/share/lexaton"
+start() { rm -f "$RAN"; "$prefix/bin/lexaton-start" "$@"; }
+
+# --help and --version answer; anything else is refused and nothing starts.
+[ "$(start --version)" = "lexaton-start $version" ] || fail "--version does not say $version"
+start --help | grep -q "usage: lexaton-start" || fail "--help gives no usage"
+start --fullscreen 2>/dev/null; [ $? = 2 ] || fail "an unknown option is not refused with status 2"
+start --help extra 2>/dev/null; [ $? = 2 ] || fail "an argument after --help is not refused"
+[ -e "$RAN" ] && fail "the game started after an option"
+
+# The first start: the game folder, made and filled, is where the game runs.
+start || fail "the first start failed"
+[ "$(cat "$RAN" 2>/dev/null)" = "$game" ] || fail "the game did not start in $game"
+for f in "$share"/LEXATON.*; do
+    cmp -s "$f" "$game/${f##*/}" || fail "${f##*/} was not copied"
+done
+
+# The player's files.
+printf 'AB \r\n' >"$game/LEXATON.PLR"
+printf 'progress\r\n' >"$game/AB.SCR"
+cp "$game/LEXATON.PLR" "$work/roster" && cp "$game/AB.SCR" "$work/progress"
+
+# A new release: its files arrive; the unedited dictionary is replaced.
+printf 'new directions\r\n' >"$share/LEXATON.OV7"
+printf 'release 2 dictionary' >"$share/LEXATON.DIC"
+start || fail "the start after a release failed"
+cmp -s "$share/LEXATON.OV7" "$game/LEXATON.OV7" || fail "a new release's directions did not arrive"
+cmp -s "$share/LEXATON.DIC" "$game/LEXATON.DIC" || fail "an unedited dictionary was not updated"
+
+# The player edits the dictionary (the game writes it in place); the next
+# release keeps the player's.
+printf 'the player added words' >"$game/LEXATON.DIC"
+printf 'release 3 dictionary' >"$share/LEXATON.DIC"
+start || fail "the start after an edit failed"
+[ "$(cat "$game/LEXATON.DIC")" = "the player added words" ] || fail "an edited dictionary was replaced"
+start || fail "a second start after an edit failed"
+[ "$(cat "$game/LEXATON.DIC")" = "the player added words" ] || fail "an edited dictionary was replaced later"
+
+# A dictionary the player deleted comes back.
+rm "$game/LEXATON.DIC"
+start || fail "the start without a dictionary failed"
+cmp -s "$share/LEXATON.DIC" "$game/LEXATON.DIC" || fail "a missing dictionary was not copied"
+
+# The player's files are never touched.
+cmp -s "$work/roster" "$game/LEXATON.PLR" || fail "the roster was changed"
+cmp -s "$work/progress" "$game/AB.SCR" || fail "a progress file was changed"
+
+# XDG_DATA_HOME names where the game folder goes.
+XDG_DATA_HOME="$work/xdg" start || fail "the start with XDG_DATA_HOME failed"
+[ "$(cat "$RAN" 2>/dev/null)" = "$work/xdg/lexaton" ] || fail "XDG_DATA_HOME was not followed"
+
+# Without the installed data files the starter says so.
+mv "$share" "$share.gone"
+errors=$(start 2>&1) && fail "a start without the data files succeeded"
+grep -q "not installed" <<<"$errors" || fail "a start without the data files says: $errors"
+
+if [ "$failures" -gt 0 ]; then echo "$failures failures"; exit 1; fi
+echo "the installed starter keeps to its rules"
