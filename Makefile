@@ -10,8 +10,11 @@ BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-d
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
              desktop-file-utils appstream
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool
+DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
+DEB_CHECK_PKGS := debootstrap
 
-.PHONY: play check-display test build bench deps-build deps-test deps-bench clean
+.PHONY: play check-display test build bench deb deb-check screenshot deps-build deps-test deps-bench \
+        deps-deb deps-deb-check deps-screenshot clean
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -34,6 +37,10 @@ deps-test:
 	$(call install_missing,$(TEST_PKGS))
 deps-bench:
 	$(call install_missing,$(BENCH_PKGS))
+deps-deb:
+	$(call install_missing,$(DEB_PKGS))
+deps-deb-check:
+	$(call install_missing,$(DEB_CHECK_PKGS))
 
 build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
@@ -63,6 +70,32 @@ bench: deps-bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all
+
+# The player's Debian package, build/deb/lexaton_VERSION_ARCH.deb, built
+# with the standard tools from a copy of the sources, then checked by
+# lintian (an error or a warning fails).
+deb: deps-deb
+	rm -rf build/deb && mkdir -p build/deb/lexaton
+	tar -cf - --exclude=./build --exclude=./.git . | tar -xf - -C build/deb/lexaton
+	cd build/deb/lexaton && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	rm -rf build/deb/lexaton
+	lintian --fail-on error,warning --info build/deb/lexaton_*.deb
+
+# The package installed on a fresh Debian 12 root (debootstrap, as root,
+# over the network; minutes) and the game started from it under Xvfb.
+deb-check: deb deps-deb-check
+	bash tests/package/fresh_root.sh build/deb build/deb-check
+
+# The software centres' screenshot (docs/screenshot.png), drawn by the
+# scripted runner on a fresh copy of the game folder and shown at the 4:3
+# shape of the monitor.
+SHOT_PKGS := $(BUILD_PKGS) netpbm
+screenshot: deps-screenshot build
+	rm -rf build/screenshot && mkdir -p build/screenshot && cp -r build/dist build/screenshot/game
+	build/lexaton-headless --script data/desktop/screenshot.script --dir build/screenshot/game --out build/screenshot
+	pngtopnm build/screenshot/screenshot.png | pamscale -xsize 1280 -ysize 960 | pnmtopng -compression 9 >docs/screenshot.png
+deps-screenshot:
+	$(call install_missing,$(SHOT_PKGS))
 
 clean:
 	rm -rf build

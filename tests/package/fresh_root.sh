@@ -1,0 +1,106 @@
+#!/bin/bash
+# The player's package on a fresh Debian 12 system: a minimal root made by
+# debootstrap, the package installed there with apt-get (its dependencies
+# taken from its Depends), and the game started from the desktop's starter
+# under Xvfb as a user of that system would start it.
+#
+#   tests/package/fresh_root.sh DEB_DIR WORK_DIR      ("make deb-check")
+#
+# Needs root (debootstrap, chroot, mounts) and the network to a Debian
+# mirror; the first run takes minutes. The bare root is kept in
+# WORK_DIR/base for the next run; each run works on a copy of it.
+set -uo pipefail
+
+deb_dir=$1 work=$2
+if [ "$(id -u)" != 0 ]; then echo "deb-check: needs root (debootstrap and chroot)" >&2; exit 1; fi
+if ! command -v debootstrap >/dev/null 2>&1; then
+    echo "deb-check: SKIPPED: debootstrap is not installed (Debian package debootstrap)"
+    exit 77
+fi
+deb=$(ls "$deb_dir"/lexaton_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { echo "deb-check: no lexaton_*.deb in $deb_dir (make deb)" >&2; exit 1; }
+mirror=$(sed -n 's/^URIs: *\([^ ]*debian\)$/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+mirror=${mirror:-http://deb.debian.org/debian}
+
+mkdir -p "$work"
+base="$work/base" root="$work/root"
+if ! [ -e "$base/.complete" ]; then
+    echo "== debootstrap bookworm from $mirror (once; kept in $base)"
+    rm -rf "$base"
+    debootstrap --variant=minbase bookworm "$base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+        { tail -n 20 "$work/debootstrap.log"; echo "deb-check: debootstrap failed" >&2; exit 1; }
+    touch "$base/.complete"
+fi
+
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    for m in "$root/dev/pts" "$root/dev" "$root/proc"; do mountpoint -q "$m" && umount -l "$m"; done
+    rm -rf "$root"
+}
+trap cleanup EXIT
+rm -rf "$root"
+cp -a "$base" "$root"
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$deb" "$root/tmp/"
+in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+echo "== apt-get install ./$(basename "$deb")"
+in_root apt-get update -q >"$work/apt.log" 2>&1 &&
+    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "./tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
+    { tail -n 30 "$work/apt.log"; echo "deb-check: the package did not install" >&2; exit 1; }
+grep -E "^(The following NEW packages|  )" "$work/apt.log" | head -n 3
+
+for f in /usr/games/lexaton /usr/games/lexaton-start /usr/share/games/lexaton/LEXATON.OV0 \
+         /usr/share/games/lexaton/LEXATON.DIC /usr/share/applications/lexaton.desktop \
+         /usr/share/icons/hicolor/48x48/apps/lexaton.png /usr/share/man/man6/lexaton.6.gz \
+         /usr/share/metainfo/lexaton.metainfo.xml /usr/share/doc/lexaton/copyright; do
+    [ -e "$root$f" ] || fail "$f is not installed"
+done
+in_root dpkg -L lexaton | grep -q headless && fail "the scripted runner is in the player's package"
+version=$(in_root /usr/games/lexaton --version) || fail "lexaton --version failed"
+echo "$version"
+
+# Without a display the game says so in one line and ends.
+in_root useradd -m player
+as_player() { in_root setpriv --reuid=player --regid=player --init-groups env HOME=/home/player "$@"; }
+errors=$(as_player timeout 20 /usr/games/lexaton-start 2>&1); status=$?
+[ "$status" != 0 ] && [ "$status" != 124 ] || fail "without a display the game did not end with an error (status $status)"
+[ "$(printf '%s\n' "$errors" | wc -l)" = 1 ] || fail "without a display it said more than one line: $errors"
+echo "without a display: $errors (status $status)"
+
+# Under Xvfb, from the starter, as the desktop entry starts it.
+echo "== the game under Xvfb"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    xvfb xauth xdotool x11-apps >>"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; exit 1; }
+in_root Xvfb :31 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+sleep 2
+as_player env DISPLAY=:31 /usr/games/lexaton-start >"$work/game.out" 2>"$work/game.err" &
+game=$!
+window=""
+for _ in $(seq 1 40); do
+    window=$(in_root env DISPLAY=:31 xdotool search --name '^LEXATON$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || fail "no LEXATON window appeared"
+sleep 3  # the title sequence
+kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
+in_root env DISPLAY=:31 xwd -root -silent >"$work/screen.xwd" 2>/dev/null
+if command -v convert >/dev/null 2>&1; then convert "xwd:$work/screen.xwd" "$work/screen.png" 2>/dev/null; fi
+folder="$root/home/player/.local/share/lexaton"
+[ "$(ls "$folder" 2>/dev/null | grep -c '^LEXATON\.')" = 9 ] || fail "the player's game folder does not hold the 9 files"
+kill "$game"  # the game itself: the starter and chroot hand on their process by exec
+wait "$game" 2>/dev/null
+echo "standard error of the game: $(cat "$work/game.err")"
+[ "$(wc -l <"$work/game.err")" -le 1 ] || fail "the game wrote more than one line to standard error"
+
+if [ "$failures" -gt 0 ]; then echo "deb-check: $failures failures"; exit 1; fi
+echo "deb-check: the package installs on a fresh Debian 12 root and the game starts from it (screen: $work/screen.png)"
