@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -138,18 +139,13 @@ SteadyClock::duration samples_to_time(double samples) {
         std::chrono::duration<double>(samples / RATE));
 }
 
-}  // namespace
-
-void sdl_sound_open() {
-    static bool tried = false;
-    if (tried) return;
-    tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+bool open_device() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     // These drivers play nothing anyone hears, and at no steady pace.
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return true;  // asked for by name: no need to say so
     }
     SDL_AudioSpec want{};
     want.freq = RATE;
@@ -161,9 +157,27 @@ void sdl_sound_open() {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     device_samples = have.samples > 0 ? have.samples : BUFFER_SAMPLES;
+    return true;
+}
+
+}  // namespace
+
+void sdl_sound_open() {
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
+    // The sound libraries report their probing on standard error (ALSA's
+    // "cannot find card" and the like, eight lines or more on a machine
+    // without a sound card): the game says itself, in one line, when it
+    // plays without sound.
+    const int saved = sdl_mute_stderr();
+    const bool opened = open_device();
+    sdl_restore_stderr(saved);
+    if (!opened) std::fprintf(stderr, "LEXATON: no sound device: the game plays without sound\n");
+    if (!device) return;
     set_up_filters();
     SDL_PauseAudioDevice(device, 0);
 }

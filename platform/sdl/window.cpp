@@ -378,12 +378,9 @@ ClockReading backend_clock() {
 void backend_print_line(const std::string& text) { cups_print_line(text); }
 bool backend_printer_ready(int port) { return cups_printer_ready(port); }
 
-// The window takes no options.
-bool platform_start(int, char**) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "LEXATON: no window can be opened: %s\n", SDL_GetError());
-        return false;
-    }
+// The window takes no options to play; it answers --help and --version.
+bool platform_start(int argc, char** argv) {
+    if (!sdl_take_options(argc, argv) || !sdl_open_video()) return false;
     // Twice the monitor's size where the desktop has room, else once.
     int scale = 1;
     SDL_Rect desk;
@@ -399,6 +396,7 @@ bool platform_start(int, char**) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, SHOWN_W / 4, SHOWN_H / 4);
+    sdl_set_window_icon(window);
     // The game takes no mouse input and no composed text.
     SDL_StopTextInput();
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
