@@ -82,7 +82,10 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
 in_root Xvfb :31 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 sleep 2
-as_player env DISPLAY=:31 /usr/games/lexaton-start >"$work/game.out" 2>"$work/game.err" &
+# The desktop entry's command, through a login shell's PATH (/etc/profile
+# puts /usr/games there).
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/lexaton.desktop")
+as_player env DISPLAY=:31 sh -lc "exec $exec_line" >"$work/game.out" 2>"$work/game.err" &
 game=$!
 window=""
 for _ in $(seq 1 40); do
