@@ -33,7 +33,7 @@ if ! [ -e "$base/.complete" ]; then
 fi
 
 cleanup() {
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    for p in ${game:-} ${xvfb:-}; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     for m in "$root/dev/pts" "$root/dev" "$root/proc"; do mountpoint -q "$m" && umount -l "$m"; done
     rm -rf "$root"
 }
@@ -45,7 +45,11 @@ mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+# A command in the root. Started in the background as an array, not
+# through a function, it keeps its process id through chroot and env (each
+# hands on its process by exec), so it can be ended by that id.
+in_root_cmd=(chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+in_root() { "${in_root_cmd[@]}" "$@"; }
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -69,7 +73,8 @@ echo "$version"
 
 # Without a display the game says so in one line and ends.
 in_root useradd -m player
-as_player() { in_root setpriv --reuid=player --regid=player --init-groups env HOME=/home/player "$@"; }
+as_player_cmd=("${in_root_cmd[@]}" setpriv --reuid=player --regid=player --init-groups env HOME=/home/player)
+as_player() { "${as_player_cmd[@]}" "$@"; }
 errors=$(as_player timeout 20 /usr/games/lexaton-start 2>&1); status=$?
 [ "$status" != 0 ] && [ "$status" != 124 ] || fail "without a display the game did not end with an error (status $status)"
 [ "$(printf '%s\n' "$errors" | wc -l)" = 1 ] || fail "without a display it said more than one line: $errors"
@@ -79,29 +84,34 @@ echo "without a display: $errors (status $status)"
 echo "== the game under Xvfb"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     xvfb xauth xdotool x11-apps >>"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; exit 1; }
-in_root Xvfb :31 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number and writes it to descriptor 3.
+rm -f "$work/display"
+"${in_root_cmd[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-sleep 2
+for _ in $(seq 1 40); do [ -s "$work/display" ] && break; sleep 0.25; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "deb-check: Xvfb did not start" >&2; exit 1; }
+display=":$(head -n 1 "$work/display")"
 # The desktop entry's command, through a login shell's PATH (/etc/profile
 # puts /usr/games there).
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/lexaton.desktop")
-as_player env DISPLAY=:31 sh -lc "exec $exec_line" >"$work/game.out" 2>"$work/game.err" &
+"${as_player_cmd[@]}" DISPLAY="$display" sh -lc "exec $exec_line" >"$work/game.out" 2>"$work/game.err" &
 game=$!
 window=""
 for _ in $(seq 1 40); do
-    window=$(in_root env DISPLAY=:31 xdotool search --name '^LEXATON$' 2>/dev/null | head -n 1)
+    window=$(in_root env DISPLAY="$display" xdotool search --name '^LEXATON$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.5
 done
 [ -n "$window" ] || fail "no LEXATON window appeared"
 sleep 3  # the title sequence
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
-in_root env DISPLAY=:31 xwd -root -silent >"$work/screen.xwd" 2>/dev/null
+in_root env DISPLAY="$display" xwd -root -silent >"$work/screen.xwd" 2>/dev/null
 if command -v convert >/dev/null 2>&1; then convert "xwd:$work/screen.xwd" "$work/screen.png" 2>/dev/null; fi
 folder="$root/home/player/.local/share/lexaton"
 [ "$(ls "$folder" 2>/dev/null | grep -c '^LEXATON\.')" = 9 ] || fail "the player's game folder does not hold the 9 files"
-kill "$game"  # the game itself: the starter and chroot hand on their process by exec
-wait "$game" 2>/dev/null
+kill "$game" && wait "$game" 2>/dev/null
+kill -0 "$game" 2>/dev/null && fail "the game did not end when told"
+game=""
 echo "standard error of the game: $(cat "$work/game.err")"
 [ "$(wc -l <"$work/game.err")" -le 1 ] || fail "the game wrote more than one line to standard error"
 
