@@ -114,7 +114,8 @@ void backend_idle_poll();
 void backend_sleep(double ms);
 // Plays the notes; returns once they have been heard.
 void backend_play(const std::vector<Note>& notes);
-void backend_print_line(const std::string& text);
+// False when the line ended a printout that the printer did not take.
+bool backend_print_line(const std::string& text);
 bool backend_printer_ready(int port);
 // Called just before each operation that changes a file (services.h, the
 // file services): operation is "create", "write", "sync", "close",

@@ -48,7 +48,7 @@ std::vector<std::string> console_lines(const std::string& message) {
 
 }  // namespace
 
-void PRINTLINE(const std::string& text) { backend_print_line(text); }
+bool PRINTLINE(const std::string& text) { return backend_print_line(text); }
 
 // Only port 1 leads to a printer; 2 and 3 are never ready.
 bool PRINTERREADY(int port) { return port == 1 && backend_printer_ready(1); }

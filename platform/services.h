@@ -71,8 +71,13 @@ void BEEP();                               // 800 Hz for a quarter second
 // Printer. Port 1 is the user's default printer; ports 2 and 3 are never
 // ready. The lines of one printout go out as one job at the form feed (or
 // when the program ends with lines pending).
-
-void PRINTLINE(const std::string& text);
+//
+// PRINTLINE answers false when the line ended a printout (it holds the form
+// feed) and the print system did not take that job: the printer went away
+// or refused it since it was found ready. The printout's lines are gone
+// then, as on paper that jammed; the caller tells the player and may print
+// again. Every other line answers true.
+bool PRINTLINE(const std::string& text);
 bool PRINTERREADY(int port);
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "game/sound.h"
 #include "game/state.h"
+#include "lists/printout.h"
 #include "lists/showfound.h"
 #include "lists/viewtext.h"
 #include "lists/wordstats.h"
@@ -42,9 +43,6 @@ bool new_player() {
     roster_flags.player_changed = false;
     return changed;
 }
-
-// The printout saves the puzzle's words first, every time.
-void send_to_printer() { SAVEWORDS(false); }
 
 // The commands that come with the custom word search and the dictionary
 // dialogs. Until those are in the game the keys do nothing.
@@ -147,7 +145,7 @@ void playing_key(int16_t character, int16_t scan) {
         enter_idle();
         return;
     }
-    if (is(character, 'S') && puzzle.found_count > 0) send_to_printer();
+    if (is(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
     if (is(character, 'T')) SOUNDTOGGLE();
     if (is(character, 'I') && input_word()) {
         PUZZLESTART();

@@ -13,50 +13,88 @@ std::string pending;
 
 constexpr char FORM_FEED = 12;
 
+// The user's default destination as CUPS names it (LPDEST, PRINTER, the
+// user's and the server's default), or nullptr: none, or no print server.
+cups_dest_t* default_destination() { return cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr); }
+
+bool option_is(const cups_dest_t* dest, const char* name, const char* value) {
+    const char* option = cupsGetOption(name, dest->num_options, dest->options);
+    return option && std::strcmp(option, value) == 0;
+}
+
+// Ready: accepting jobs and not stopped (printer-state 5).
+bool destination_ready(const cups_dest_t* dest) {
+    return option_is(dest, "printer-is-accepting-jobs", "true") && !option_is(dest, "printer-state", "5");
+}
+
+// How a printout's plain text is laid on the page when the queue turns text
+// into pages itself (a PDF printer, a laser printer): as on the fanfold
+// paper of a dot-matrix printer, 10 characters to the inch and 6 lines to
+// the inch, so that the 80 columns of a line and the 66 lines of a page come
+// as they did. The margins are the least that fits 80 columns of 10 to the
+// inch on both A4 and Letter; a printer that prints text as it comes (a
+// plain text queue) ignores all of these.
+int printout_options(cups_option_t** options) {
+    int count = 0;
+    *options = nullptr;
+    const char* const settings[][2] = {
+        {"cpi", "10"},          {"lpi", "6"},          {"page-left", "9"},     {"page-right", "9"},
+        {"page-top", "36"},     {"page-bottom", "36"}, {"prettyprint", "false"}, {"wrap", "true"},
+    };
+    for (const auto& setting : settings) count = cupsAddOption(setting[0], setting[1], count, options);
+    return count;
+}
+
+// One job of plain text to the destination; true when the print system has
+// taken all of it. A job begun and not finished is cancelled, so that no
+// half printout waits in the queue.
+bool send_job(const cups_dest_t* dest, const std::string& data) {
+    cups_option_t* options = nullptr;
+    const int option_count = printout_options(&options);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, PRINTOUT_JOB_NAME, option_count, options);
+    cupsFreeOptions(option_count, options);
+    if (job <= 0) return false;
+    bool sent = false;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, PRINTOUT_JOB_NAME, CUPS_FORMAT_TEXT, 1) ==
+        HTTP_STATUS_CONTINUE) {
+        const bool written =
+            cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
+        sent = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) == IPP_STATUS_OK && written;
+    }
+    if (!sent) cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
+    return sent;
+}
+
 }  // namespace
 
 bool cups_printer_ready(int port) {
     if (port != 1) return false;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    cups_dest_t* dest = default_destination();
     if (!dest) return false;
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    bool ready = accepting && std::strcmp(accepting, "true") == 0 &&
-                 !(state && std::strcmp(state, "5") == 0);  // 5: stopped
+    const bool ready = destination_ready(dest);
     cupsFreeDests(1, dest);
     return ready;
 }
 
-void cups_print_line(const std::string& text) {
+bool cups_print_line(const std::string& text) {
     pending += text;
     if (text.find(FORM_FEED) == std::string::npos) {
         pending += '\n';
-        return;
+        return true;
     }
     // The form feed ejects the page; a line break after a final form feed
     // would only feed a blank sheet.
     if (text.back() != FORM_FEED) pending += '\n';
-    cups_send_pending();
+    return cups_send_pending();
 }
 
 bool cups_send_pending() {
     if (pending.empty()) return true;
     std::string data;
     data.swap(pending);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    cups_dest_t* dest = default_destination();
     if (!dest) return false;
-    bool sent = false;
-    int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, "LEXATON", 0, nullptr);
-    if (job > 0) {
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, "LEXATON",
-                              CUPS_FORMAT_TEXT, 1) == HTTP_STATUS_CONTINUE) {
-            bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.data(),
-                                                data.size()) == HTTP_STATUS_CONTINUE;
-            sent = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) == IPP_STATUS_OK && written;
-        }
-        if (!sent) cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
-    }
+    const bool sent = send_job(dest, data);
     cupsFreeDests(1, dest);
     return sent;
 }

@@ -38,7 +38,7 @@ size_t next_line = 0;
 bool script_done = false;
 int64_t wait_until = -1;  // ns of elapsed time while a `wait` runs
 int64_t idle_polls = 0;   // consecutive polls with no key coming
-bool printer_ready = true;
+PrinterState printer = PrinterState::Ready;  // port 1
 std::string out_dir = ".";
 std::FILE* sound_file = nullptr;
 std::FILE* printer_file = nullptr;
@@ -128,7 +128,7 @@ void play_line(const ScriptLine& line) {
         case ScriptLine::Shot: shot(line.name); break;
         case ScriptLine::ShotAtWait: wait_shots.push_back(line.name); break;
         case ScriptLine::ShotAtEnd: end_shots.push_back(line.name); break;
-        case ScriptLine::Printer: printer_ready = line.ready; break;
+        case ScriptLine::Printer: printer = line.printer; break;
         case ScriptLine::Close: request_close(); break;  // delivered by this poll
         case ScriptLine::Kill:
             // A power cut: the logs are written line by line, so they are
@@ -198,7 +198,7 @@ bool parse_start(const std::string& text) {
 
 constexpr const char* USAGE =
     "usage: lexaton-headless --script FILE [--dir GAME_DIR] [--out DIR]\n"
-    "                        [--start \"YYYY-MM-DD HH:MM:SS\"] [--printer ready|offline]\n"
+    "                        [--start \"YYYY-MM-DD HH:MM:SS\"] [--printer ready|offline|refusing]\n"
     "                        [--crash-at N] [--count-file-ops]\n";
 // The longest script read.
 constexpr size_t SCRIPT_LIMIT = 64u << 20;
@@ -217,7 +217,7 @@ void start_state() {
     script_done = false;
     wait_until = -1;
     idle_polls = 0;
-    printer_ready = true;
+    printer = PrinterState::Ready;
     sounds.clear();
     printed.clear();
     wait_shots.clear();
@@ -268,12 +268,16 @@ void backend_play(const std::vector<Note>& notes) {
     }
 }
 
-void backend_print_line(const std::string& text) {
+// printer.txt holds what reached the paper: a refusing printer takes no
+// line, and says so at the form feed that would have sent the job.
+bool backend_print_line(const std::string& text) {
+    if (printer == PrinterState::Refusing) return text.find('\f') == std::string::npos;
     printed.push_back(text);
     write_line(printer_file, text);
+    return true;
 }
 
-bool backend_printer_ready(int port) { return port == 1 && printer_ready; }
+bool backend_printer_ready(int port) { return port == 1 && printer != PrinterState::Offline; }
 
 void backend_file_change(const char* operation, const std::string& name) {
     ++file_operations;
@@ -286,7 +290,7 @@ void backend_file_change(const char* operation, const std::string& name) {
 }
 
 bool platform_start(int argc, char** argv) {
-    std::string script_path, dir, out = ".", start, printer = "ready", crash;
+    std::string script_path, dir, out = ".", start, printer_name = "ready", crash;
     bool count = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -303,14 +307,13 @@ bool platform_start(int argc, char** argv) {
         if (option == "--dir") dir = value;
         if (option == "--out") out = value;
         if (option == "--start") start = value;
-        if (option == "--printer") printer = value;
+        if (option == "--printer") printer_name = value;
         if (option == "--crash-at") crash = value;
     }
     if (script_path.empty()) return usage_error("--script FILE is required");
     start_state();
     if (!start.empty() && !parse_start(start)) return usage_error("--start is \"YYYY-MM-DD HH:MM:SS\": " + start);
-    if (printer != "ready" && printer != "offline") return usage_error("--printer is ready or offline");
-    printer_ready = printer == "ready";
+    if (!printer_state_by_name(printer_name, printer)) return usage_error("--printer is ready, offline or refusing");
     if (!crash.empty()) {
         char* end = nullptr;
         errno = 0;
@@ -425,6 +428,6 @@ void headless_set_clock(int year, int month, int day, double ms_since_midnight) 
 double headless_virtual_ms() { return elapsed_ms(); }
 const std::vector<LoggedNote>& headless_sounds() { return sounds; }
 const std::vector<std::string>& headless_printed() { return printed; }
-void headless_set_printer(bool ready) { printer_ready = ready; }
+void headless_set_printer(bool ready) { printer = ready ? PrinterState::Ready : PrinterState::Offline; }
 uint64_t headless_file_operations() { return file_operations; }
 void headless_crash_at(uint64_t n) { crash_at = n; }

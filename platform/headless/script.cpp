@@ -115,6 +115,14 @@ void script_press(const ScriptKey& key) {
     key_press(key.key, mods);
 }
 
+bool printer_state_by_name(const std::string& name, PrinterState& state) {
+    if (name == "ready") state = PrinterState::Ready;
+    else if (name == "offline") state = PrinterState::Offline;
+    else if (name == "refusing") state = PrinterState::Refusing;
+    else return false;
+    return true;
+}
+
 bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
     lines.clear();
     size_t start = 0;
@@ -137,7 +145,7 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
         while (!arg.empty() && (arg.back() == ' ' || arg.back() == '\t')) arg.pop_back();
         while (!arg.empty() && (arg.front() == ' ' || arg.front() == '\t')) arg.erase(0, 1);
 
-        ScriptLine out{ScriptLine::Close, {}, 0, {}, false, number};
+        ScriptLine out{ScriptLine::Close, {}, 0, {}, PrinterState::Offline, number};
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why + ": " + line;
             return false;
@@ -167,10 +175,7 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
             out.name = arg;
         } else if (word == "printer") {
             out.kind = ScriptLine::Printer;
-            if (arg == "ready")
-                out.ready = true;
-            else if (arg != "offline")
-                return fail("the printer is ready or offline");
+            if (!printer_state_by_name(arg, out.printer)) return fail("the printer is ready, offline or refusing");
         } else if (word == "close" || word == "kill") {
             out.kind = word == "close" ? ScriptLine::Close : ScriptLine::Kill;
             if (!arg.empty()) return fail("takes no argument");

@@ -13,12 +13,19 @@ struct ScriptKey {
     int letter_case = 0;  // +1 a capital, -1 a small letter (whatever Caps Lock says), 0 other keys
 };
 
+// Printer port 1 of the run: ready; offline (not ready); or refusing: found
+// ready, but the printout it is sent is refused at its form feed, as by a
+// print queue that stopped taking jobs after the ready test.
+enum class PrinterState { Ready, Offline, Refusing };
+// "ready", "offline" or "refusing"; false for any other word.
+bool printer_state_by_name(const std::string& name, PrinterState& state);
+
 struct ScriptLine {
     enum Kind { Key, Type, Wait, Shot, ShotAtWait, ShotAtEnd, Printer, Close, Kill } kind;
     std::vector<ScriptKey> keys;  // Key: one, Type: one a character
     double ms = 0;                // Wait
     std::string name;             // Shot, ShotAtWait, ShotAtEnd
-    bool ready = false;           // Printer
+    PrinterState printer = PrinterState::Offline;  // Printer
     int number = 0;               // line number in the file
 };
 

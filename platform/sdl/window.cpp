@@ -375,7 +375,7 @@ ClockReading backend_clock() {
     return r;
 }
 
-void backend_print_line(const std::string& text) { cups_print_line(text); }
+bool backend_print_line(const std::string& text) { return cups_print_line(text); }
 bool backend_printer_ready(int port) { return cups_printer_ready(port); }
 
 // The window takes no options to play; it answers --help and --version.

@@ -215,7 +215,7 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
         {"key Enter\n", "--start \"2026-02-30 10:00:00\"", "--start is"},
         {"key Enter\n", "--start \"2026-01-01 24:00:00\"", "--start is"},
         {"key Enter\n", "--start 2026-01-01", "--start is"},
-        {"key Enter\n", "--printer busy", "--printer is ready or offline"},
+        {"key Enter\n", "--printer busy", "--printer is ready, offline or refusing"},
         {"key Enter\n", "--dir nowhere", "cannot enter the game folder nowhere"},
         {"key Return\n", "", "line 1: unknown key name"},
         {"# fine\nwait 2 s\n", "", "line 2: a duration"},
@@ -234,7 +234,7 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
         {"key Enter\n", "--crash-at 3x", "--crash-at is a whole number from 1"},
         {"key Enter\n", "--crash-at -1", "--crash-at is a whole number from 1"},
         {"key Enter\n", "--script missing.txt", "cannot read the script missing.txt"},
-        {"printer on\n", "", "line 1: the printer is ready or offline"},
+        {"printer on\n", "", "line 1: the printer is ready, offline or refusing"},
         {"close now\n", "", "line 1: takes no argument"},
         {"press Enter\n", "", "line 1: unknown command"},
     };
