@@ -28,19 +28,20 @@ bool destination_ready(const cups_dest_t* dest) {
 }
 
 // How a printout's plain text is laid on the page when the queue turns text
-// into pages itself (a PDF printer, a laser printer): as on the fanfold
-// paper of a dot-matrix printer, 10 characters to the inch and 6 lines to
-// the inch, so that the 80 columns of a line and the 66 lines of a page come
-// as they did. The margins are the least that fits 80 columns of 10 to the
-// inch on both A4 and Letter; a printer that prints text as it comes (a
-// plain text queue) ignores all of these.
+// into pages itself (a PDF printer, most printers of today): as by a
+// dot-matrix printer on fanfold paper, 10 characters and 6 lines to the
+// inch, the first column a quarter inch from the left edge. The right margin
+// is left to the text, so that 80 columns fit A4 as well as Letter; no line
+// of the printout goes past column 72. Half an inch stays blank at the top
+// and bottom of each page. A queue that prints text as it comes ignores all
+// of these.
 int printout_options(cups_option_t** options) {
+    const char* const settings[][2] = {
+        {"cpi", "10"},         {"lpi", "6"},          {"page-left", "18"},
+        {"page-right", "0"},   {"page-top", "36"},    {"page-bottom", "36"},
+    };
     int count = 0;
     *options = nullptr;
-    const char* const settings[][2] = {
-        {"cpi", "10"},          {"lpi", "6"},          {"page-left", "9"},     {"page-right", "9"},
-        {"page-top", "36"},     {"page-bottom", "36"}, {"prettyprint", "false"}, {"wrap", "true"},
-    };
     for (const auto& setting : settings) count = cupsAddOption(setting[0], setting[1], count, options);
     return count;
 }
