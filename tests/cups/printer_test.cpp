@@ -199,6 +199,7 @@ protected:
             kill(pid, SIGTERM);
             int status;
             waitpid(pid, &status, 0);
+            pid = -1;
         }
         work.reset();
     }
@@ -220,6 +221,17 @@ protected:
         int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, QUEUE, 0, which);
         cupsFreeJobs(n, list);
         return n;
+    }
+
+    // The title of the queue's newest job.
+    std::string job_title() {
+        cups_job_t* list = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, QUEUE, 0, CUPS_WHICHJOBS_ALL);
+        std::string title;
+        for (int i = 0; i < n; ++i)
+            if (i == 0 || list[i].id > list[0].id) title = list[i].title ? list[i].title : "";
+        cupsFreeJobs(n, list);
+        return title;
     }
 
     // Waits until n jobs have been printed; then the file holds the last one.
@@ -257,9 +269,52 @@ TEST_F(PrintServer, PortOneIsTheDefaultPrinterWhileItTakesJobs) {
 TEST_F(PrintServer, NoDefaultPrinterIsNotReadyAndPrintsNothing) {
     start(false);
     EXPECT_FALSE(cups_printer_ready(1));
-    cups_print_line("CAT");
-    EXPECT_FALSE(cups_send_pending());
+    EXPECT_TRUE(cups_print_line("CAT"));
+    EXPECT_FALSE(cups_print_line("\f")) << "a printout with nowhere to go is not taken";
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 0);
+}
+
+// The printer changes between the ready test and the form feed. A queue
+// that stops taking jobs or goes away refuses the printout: the form feed
+// answers false, no job is left behind, and nothing of it comes with the
+// next printout. A stopped queue still takes it and prints it on going on.
+TEST_F(PrintServer, APrintoutRefusedAtTheFormFeedIsNotTakenAndLeavesNothingBehind) {
+    struct Change {
+        ipp_op_t op;
+        bool taken;
+        ipp_op_t back;  // puts the printer back
+        const char* what;
+    };
+    const Change changes[] = {
+        {IPP_OP_CUPS_REJECT_JOBS, false, IPP_OP_CUPS_ACCEPT_JOBS, "rejecting jobs"},
+        {IPP_OP_CUPS_DELETE_PRINTER, false, IPP_OP_CUPS_INVALID, "gone"},
+        {IPP_OP_PAUSE_PRINTER, true, IPP_OP_RESUME_PRINTER, "stopped"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        start(true);
+        ASSERT_TRUE(cups_printer_ready(1));
+        EXPECT_TRUE(cups_print_line("FIRST LINE"));
+        ASSERT_TRUE(printer_request(c.op)) << cupsLastErrorString();
+        EXPECT_EQ(cups_print_line("\f"), c.taken);
+        if (c.back == IPP_OP_CUPS_INVALID) {
+            EXPECT_FALSE(cups_printer_ready(1));
+            continue;
+        }
+        EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), c.taken ? 1 : 0);
+        ASSERT_TRUE(printer_request(c.back)) << cupsLastErrorString();
+        if (c.taken) {
+            ASSERT_TRUE(wait_completed(1));
+            EXPECT_EQ(read_file(output), "FIRST LINE\n\f");
+            continue;
+        }
+        EXPECT_TRUE(cups_print_line("TAKEN LINE"));
+        EXPECT_TRUE(cups_print_line("\f"));
+        ASSERT_TRUE(wait_completed(1));
+        EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 1);
+        EXPECT_EQ(read_file(output), "TAKEN LINE\n\f");
+    }
 }
 
 TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
@@ -267,11 +322,12 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     // Quotes, dollars and semicolons are only text: nothing reaches a shell.
     const std::vector<std::string> lines = {
         "WORDS FOUND BY JQP", "", "  CAT        RATE", "$(touch x); `echo` | \"A\" 'B' &", "\f"};
-    for (size_t i = 0; i + 1 < lines.size(); ++i) cups_print_line(lines[i]);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(cups_print_line(lines[i]));
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 0) << "sent before the form feed";
-    cups_print_line(lines.back());
+    EXPECT_TRUE(cups_print_line(lines.back()));
     ASSERT_TRUE(wait_completed(1));
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 1);
+    EXPECT_EQ(job_title(), "LEXATON words found") << "one entry in the queue, named for what it is";
     EXPECT_EQ(read_file(output),
               "WORDS FOUND BY JQP\n\n  CAT        RATE\n$(touch x); `echo` | \"A\" 'B' &\n\f");
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
@@ -285,6 +341,19 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     EXPECT_EQ(read_file(output), "RATE\nTEAR\n");
     EXPECT_TRUE(cups_send_pending()) << "nothing left to send";
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
+}
+
+// No print server at all (nothing listens where the client looks): not
+// ready, and a printout is refused.
+TEST(NoPrintServer, IsNotReadyAndRefusesAPrintout) {
+    const int port = free_port();
+    ASSERT_GT(port, 0);
+    const std::string server = "127.0.0.1:" + std::to_string(port);
+    cupsSetServer(server.c_str());
+    EXPECT_FALSE(cups_printer_ready(1));
+    EXPECT_TRUE(cups_print_line("CAT"));
+    EXPECT_FALSE(cups_print_line("\f"));
+    cupsSetServer(nullptr);
 }
 
 }  // namespace
