@@ -3,6 +3,9 @@
 // that is not ready.
 #include "lists/printout.h"
 
+#include <string>
+#include <vector>
+
 #include "game/state.h"
 #include "lists/listtext.h"
 #include "platform/services.h"
@@ -58,18 +61,10 @@ void not_ready_notice() {
     WAITTICKS(2 * 18);
 }
 
-// Every line goes to the printer; false when the print system did not take
-// the printout.
-bool print_words_found() {
-    bool taken = true;
-    for (const std::string& line : printout_lines(player.initials, date_text(), puzzle.puzzle_master, puzzle.found,
-                                                  puzzle.found_count, TOTALTEXT))
-        taken = PRINTLINE(line) && taken;
-    return taken;
-}
-
-}  // namespace
-
+// The lines of the printout, each without its line break: the header (lines
+// 1-9), one line for each found word 1..count in list order, and the form
+// feed alone as the last line. total: the possible words with their leading
+// blank, as the statistics panel keeps them.
 std::vector<std::string> printout_lines(const std::string& initials, const std::string& date,
                                         const std::string& master, const WordList& found, int count,
                                         const std::string& total) {
@@ -94,6 +89,18 @@ std::vector<std::string> printout_lines(const std::string& initials, const std::
     lines.push_back(std::string(1, FORM_FEED));
     return lines;
 }
+
+// Every line goes to the printer; false when the print system did not take
+// the printout.
+bool print_words_found() {
+    bool taken = true;
+    for (const std::string& line : printout_lines(player.initials, date_text(), puzzle.puzzle_master, puzzle.found,
+                                                  puzzle.found_count, TOTALTEXT))
+        taken = PRINTLINE(line) && taken;
+    return taken;
+}
+
+}  // namespace
 
 void PRINTFOUND() {
     SAVEWORDS(false);
