@@ -1,13 +1,19 @@
 // DICTIONARY: look-up, add and delete of words in LEXATON.DIC.
 //
 // A request finds the one record that may hold its word by a binary search
-// over the records' first words, then reads or rewrites that record alone.
-// Only an add that overflows a record moves the rest of the file (the tail
-// move of the split). A look-up keeps a single record in memory.
+// over the records' first words, then reads that record alone. A look-up
+// keeps a single record in memory.
+//
+// An add or a delete never writes into the file in place: it makes the
+// whole file as it is to be (one record changed, or on a split the record's
+// two halves with the rest of the file one record further on), writes that
+// as a new copy beside the dictionary, syncs it and renames it over the old
+// file. A cut at any moment (a crash, a power cut, a full disk) so leaves
+// either the old dictionary or the new one, whole, never a mix of the two.
 //
 // Records can be damaged by hand editing or a broken disk. A request on such
-// a file still answers and never writes outside its own record (the tail move
-// of a split aside): items are read only inside their 128 bytes, a marker
+// a file still answers and never changes more than its own record (a split
+// aside): items are read only inside their 128 bytes, a marker
 // that claims more letters than the word before it has is cut to that word,
 // and a record that does not decode cleanly, or holds more words than the
 // work list has room for, is not rewritten at all.
@@ -32,7 +38,6 @@ namespace {
 
 constexpr int RECORD = 128;
 constexpr size_t ITEMS_LIMIT = 127;    // bytes of items and commas; one zero byte at least
-constexpr off_t BLOCK = 8182;          // the tail move's block size (not 8192)
 constexpr int LIST_SLOTS = 51;         // words the work list holds (slots 1-51)
 constexpr unsigned char MARKER = 91;   // 91 + s: s letters shared with the word before
 constexpr unsigned char NEXT_ITEM = 0x2C;  // a byte below this after a comma ends the items
@@ -50,13 +55,16 @@ using Record = std::array<unsigned char, RECORD>;
 std::string file_name = "LEXATON.DIC";
 bool open_flag = false;
 int handle = -1;
+// The file may be changed: it could be opened for writing and its owner has
+// not taken away every write permission. A change renames a new copy over
+// the file, which the file's own permissions would not stop, so a
+// dictionary the player has made read-only is refused here.
 bool writable = false;
 int32_t R = 0;  // records in the file
 
 // The records are read through a read-only shared mapping of the file when
 // the system gives one (a read is then a copy from the OS's cache rather
-// than a system call each), and with pread otherwise. Writes always go
-// through the handle; the mapping sees them at once. Touching a mapped page
+// than a system call each), and with pread otherwise. Touching a mapped page
 // that the file no longer reaches kills the process, so each request first
 // checks that the file still covers the mapping.
 const unsigned char* mapping = nullptr;
@@ -79,7 +87,8 @@ void note_failure(int error_number) {
     if (io_error) return;
     switch (error_number) {
     case ENOSPC:
-    case EDQUOT: io_error = DICTIONARY_DISK_FULL; break;
+    case EDQUOT:
+    case EFBIG: io_error = DICTIONARY_DISK_FULL; break;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -137,34 +146,6 @@ void read_record(int32_t r) {
         got += static_cast<size_t>(n);
     }
     buffer_record = r;
-}
-
-// False, with the request's error noted, when the bytes could not all be
-// written (or an earlier read or write of the request failed).
-bool write_bytes(const unsigned char* bytes, size_t count, off_t at) {
-    if (io_error) return false;
-    if (!writable) {
-        note_failure(EACCES);
-        return false;
-    }
-    size_t put = 0;
-    while (put < count) {
-        const ssize_t n = pwrite(handle, bytes + put, count - put, at + static_cast<off_t>(put));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            note_failure(n < 0 ? errno : ENOSPC);
-            return false;
-        }
-        put += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Only ever exactly one record goes into the file at a record's place.
-bool write_record(int32_t r, const std::string& record) {
-    if (record.size() != static_cast<size_t>(RECORD)) return false;
-    if (buffer_record == r) buffer_record = 0;
-    return write_bytes(reinterpret_cast<const unsigned char*>(record.data()), RECORD, record_offset(r));
 }
 
 // Reading the items of the record in the buffer. An item runs up to its
@@ -307,46 +288,128 @@ bool encode_slots(int first, int last, std::string& record) {
     return dictionary_encode(words, record);
 }
 
-// The tail move of a split of record low: records low + 1 to R go one
-// record further on, in 8182-byte blocks from the end of the file while a
-// block starts at or after record low + 2, then record by record. False
-// when a read or a write failed on the way.
-bool tail_move(int32_t low) {
-    buffer_record = 0;
-    const off_t length = static_cast<off_t>(R) * RECORD;
-    const off_t floor_offset = static_cast<off_t>(low + 1) * RECORD;
-    std::vector<unsigned char> block(static_cast<size_t>(BLOCK));
-    off_t start = length - BLOCK;
-    off_t lowest_moved = -1;
-    while (start >= floor_offset) {
-        size_t got = 0;
-        while (got < block.size()) {
-            const ssize_t n = pread(handle, block.data() + got, block.size() - got, start + static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                note_failure(n < 0 ? errno : EIO);
-                return false;
-            }
-            got += static_cast<size_t>(n);
+// The whole file as it is now, and R made to match it: a change starts from
+// the file as it is, even one another program has rewritten or cut short
+// since it was opened. False, with the error noted, when it cannot be read.
+bool current_file(std::string& image) {
+    struct stat st {};
+    if (fstat(handle, &st) != 0) {
+        note_failure(errno);
+        return false;
+    }
+    image.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < image.size()) {
+        const ssize_t n = pread(handle, image.data() + got, image.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            note_failure(errno);
+            return false;
         }
-        if (!write_bytes(block.data(), block.size(), start + RECORD)) return false;
-        lowest_moved = start;
-        start -= BLOCK;
+        if (n == 0) break;  // cut short while we read: what is there
+        got += static_cast<size_t>(n);
     }
-    const int32_t top = lowest_moved < 0 ? R : static_cast<int32_t>((lowest_moved - 1) / RECORD) + 1;
-    for (int32_t r = top; r >= low + 1; --r) {
-        read_record(r);
-        if (!write_bytes(buffer.data(), RECORD, record_offset(r + 1))) return false;
+    image.resize(got);
+    const int32_t records = static_cast<int32_t>(image.size() / RECORD);
+    if (records != R) {
+        R = records;
+        buffer_record = 0;
+        map_file();
     }
-    buffer_record = 0;
     return true;
+}
+
+// The folder part of the dictionary's name ("" for the current folder): the
+// new copy is made beside the file, so that the rename stays in one folder.
+std::string folder_of(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// The new copy of the dictionary, beside it, while a change is being made.
+std::string temporary_name() { return folder_of(file_name) + "LEXATOND.TEM"; }
+
+bool write_all(int fd, const std::string& bytes, int& error_number) {
+    size_t put = 0;
+    while (put < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + put, bytes.size() - put);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_number = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        put += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The bytes as a new file under name: written to temp_name, synced, renamed
+// over name and the folder synced, so that after a cut anywhere name holds
+// either its old bytes or the new ones. On a failure the old file stays as
+// it was and the copy goes.
+bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
+                  int& error_number) {
+    const int fd = open(temp_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error_number = errno;
+        return false;
+    }
+    bool ok = write_all(fd, bytes, error_number);
+    if (ok && fsync(fd) != 0) {
+        error_number = errno;
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        error_number = errno;
+        ok = false;
+    }
+    if (ok && rename(temp_name.c_str(), name.c_str()) != 0) {
+        error_number = errno;
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temp_name.c_str());
+        return false;
+    }
+    const std::string folder = folder_of(name);
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);  // the rename itself lasts; the file is already whole either way
+        close(dir);
+    }
+    return true;
+}
+
+bool open_dictionary();
+
+// The dictionary becomes image: a new copy renamed over the file, then the
+// file opened again (the old handle still reads the old copy). False, with
+// the error noted and the file as it was, when the copy cannot be made.
+bool commit(const std::string& image) {
+    if (io_error) return false;
+    if (!writable) {
+        note_failure(EACCES);
+        return false;
+    }
+    int error_number = 0;
+    if (!file_replace(file_name, temporary_name(), image, error_number)) {
+        note_failure(error_number);
+        return false;
+    }
+    dictionary_close();
+    open_dictionary();  // should the new copy not open, the next request tries again
+    return true;
+}
+
+void put_record(std::string& image, int32_t r, const std::string& record) {
+    image.replace(static_cast<size_t>(record_offset(r)), RECORD, record);
 }
 
 // A dictionary that cannot be opened (no such folder, a folder of that
 // name, a file the user may not read) is as good as missing: the game plays
-// on, and the next request tries again.
+// on, and the next request tries again. A missing file is not made here.
 bool open_dictionary() {
-    handle = open(file_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    handle = open(file_name.c_str(), O_RDWR | O_CLOEXEC);
     writable = handle >= 0;
     if (handle < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
         handle = open(file_name.c_str(), O_RDONLY | O_CLOEXEC);  // look-ups still work
@@ -357,9 +420,10 @@ bool open_dictionary() {
         handle = -1;
         return false;
     }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) writable = false;
     if (st.st_size < RECORD) {
-        // An empty file, made by the open or found there, goes. A file
-        // shorter than one record holds no record either.
+        // An empty file found there goes. A file shorter than one record
+        // holds no record either, but it is not ours to delete.
         close(handle);
         handle = -1;
         if (st.st_size == 0) unlink(file_name.c_str());
@@ -372,7 +436,7 @@ bool open_dictionary() {
     return true;
 }
 
-// Done, or the error of the write that failed.
+// Done, or the error of the read or write that failed.
 int16_t written(bool ok) { return ok ? PRESENT : (io_error ? io_error : ABSENT); }
 
 int16_t add(const std::string& key) {
@@ -380,8 +444,10 @@ int16_t add(const std::string& key) {
         if (c < 'A' || c > 'Z') return ABSENT;  // only words of capitals go in
     }
     // A word that cannot stand alone in a record is never a word of the file.
-    std::string record, second, next_first;
+    std::string record, second, next_first, image;
     if (!dictionary_encode({key}, record)) return ABSENT;
+    if (!current_file(image)) return io_error;
+    if (R == 0) return MISSING;
     int32_t low = find_record(key);
     if (!load_list(low) || io_error) return io_error ? io_error : ABSENT;
     int slot = 1;
@@ -390,26 +456,35 @@ int16_t add(const std::string& key) {
     if (slot > list_count && low < R && !first_word(low + 1, next_first)) {
         // An emptied record right after: the key opens it.
         if (io_error) return io_error;
-        return written(write_record(low + 1, record));
+        put_record(image, low + 1, record);
+        return written(commit(image));
     }
     for (int s = list_count; s >= slot; --s) word_list[s + 1] = word_list[s];
     word_list[slot] = key;
     const int n = ++list_count;
-    if (encode_slots(1, n, record)) return written(write_record(low, record));
+    if (encode_slots(1, n, record)) {
+        put_record(image, low, record);
+        return written(commit(image));
+    }
     // The split: record low keeps slots 1 to n div 2 - 1, the new record
-    // low + 1 takes the rest. Both halves are encoded before anything moves,
-    // so a split that cannot be made (words too long) leaves the file alone.
+    // low + 1 takes the rest, and the records after low move one place on.
+    // The new record R + 1 takes the place of any bytes after the last whole
+    // record, as it did when the records were moved inside the file. Both
+    // halves are encoded first, so a split that cannot be made (words too
+    // long) leaves the file alone.
     const int half = n / 2;
     if (half < 2 || !encode_slots(half, n, second) || !encode_slots(1, half - 1, record))
         return ABSENT;
-    const bool moved = tail_move(low);
-    if (moved) ++R;
-    const bool ok = moved && write_record(low + 1, second) && write_record(low, record);
-    map_file();  // the file now reaches record R
-    return written(ok);
+    image.resize(static_cast<size_t>(R) * RECORD);
+    put_record(image, low, record);
+    image.insert(static_cast<size_t>(record_offset(low + 1)), second);
+    return written(commit(image));
 }
 
 int16_t remove(const std::string& key) {
+    std::string image;
+    if (!current_file(image)) return io_error;
+    if (R == 0) return MISSING;
     const int32_t low = find_record(key);
     if (!record_holds(low, key) || !load_list(low) || io_error) return io_error ? io_error : ABSENT;
     int slot = 1;
@@ -419,7 +494,9 @@ int16_t remove(const std::string& key) {
     word_list[list_count--].clear();
     std::string record;
     // Fewer words than a record that was read back cleanly always fit.
-    return written(encode_slots(1, list_count, record) && write_record(low, record));
+    if (!encode_slots(1, list_count, record)) return ABSENT;
+    put_record(image, low, record);
+    return written(commit(image));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,8 +82,9 @@ protected:
         for (const auto& r : records) bytes += record_of(r);
         write_file(bytes);
     }
-    static std::string file() {
-        std::ifstream in("LEXATON.DIC", std::ios::binary);
+    static std::string file() { return file_at("LEXATON.DIC"); }
+    static std::string file_at(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static std::string record(const std::string& bytes, int r) { return bytes.substr(128 * (r - 1), 128); }
@@ -222,7 +225,7 @@ TEST_F(Dictionary, SplitOfTheLastRecordMovesNothingElse) {
 }
 
 // A full record 2, then records of filler words behind it; the split of
-// record 2 moves them in 8182-byte blocks and record by record.
+// record 2 puts every one of them one record further on.
 class TailMove : public Dictionary, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TailMove, LaterRecordsMoveUnchangedOnePlaceOn) {
@@ -253,8 +256,7 @@ TEST_P(TailMove, LaterRecordsMoveUnchangedOnePlaceOn) {
         for (const auto& w : rec) ASSERT_EQ(look(w), -1) << w;
 }
 
-// 2 + 128 + 8182 x k bytes or so: no block, one block, several blocks, and
-// lengths where the last block ends at different places inside a record.
+// From a file of three records to files of many pages.
 INSTANTIATE_TEST_SUITE_P(FileSizes, TailMove, ::testing::Values(3, 4, 66, 67, 68, 130, 131, 200, 257));
 
 TEST_F(Dictionary, SplitOfRecordOneInALargeFile) {
@@ -381,17 +383,91 @@ TEST_F(Dictionary, TrailingPartialRecordIsNotARecord) {
     EXPECT_EQ(bytes.substr(256), "DOG,EEL," + std::string(12, '\0'));
 }
 
+// Look-ups read the file opened by the first request; a change makes the
+// dictionary anew under its name.
 TEST_F(Dictionary, StaysOpenFromTheFirstRequest) {
     write_records({{SENTINEL, "CAT"}});
     EXPECT_EQ(look("CAT"), -1);
     fs::rename("LEXATON.DIC", "MOVED.DIC");  // the open handle follows the file
     EXPECT_EQ(look("CAT"), -1);
     EXPECT_EQ(ask("DOG", 1), -1);
+    EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "DOG"}));
     dictionary_close();
+    fs::remove("LEXATON.DIC");
     EXPECT_EQ(look("DOG"), 53);
     dictionary_use_file("MOVED.DIC");
-    EXPECT_EQ(look("DOG"), -1);
+    EXPECT_EQ(look("CAT"), -1);
+    EXPECT_EQ(look("DOG"), 0) << "the moved file was not changed";
     dictionary_use_file("LEXATON.DIC");
+}
+
+// Every change is a whole new copy renamed over the file: nothing of the
+// copy is left behind, a copy left by an earlier cut does no harm, and the
+// copy is made beside the dictionary wherever it lives.
+TEST_F(Dictionary, ChangesGoThroughACopyRenamedOverTheFile) {
+    std::ofstream("LEXATOND.TEM", std::ios::binary) << "half a copy from a cut";
+    write_records({{SENTINEL, "ANT"}, {"CAT", "DOG"}});
+    EXPECT_EQ(ask("COW", 1), -1);
+    EXPECT_EQ(ask("ANT", 97), -1);
+    EXPECT_FALSE(fs::exists("LEXATOND.TEM"));
+    EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "COW", "DOG"}));
+    EXPECT_EQ(look("COW"), -1) << "the new copy is the one read";
+
+    fs::create_directory("sub");
+    fs::rename("LEXATON.DIC", "sub/LEXATON.DIC");
+    dictionary_use_file("sub/LEXATON.DIC");
+    EXPECT_EQ(ask("EEL", 1), -1);
+    EXPECT_EQ(read_dictionary_strictly(file_at("sub/LEXATON.DIC")).words(),
+              (std::vector<std::string>{"CAT", "COW", "DOG", "EEL"}));
+    EXPECT_FALSE(fs::exists("sub/LEXATOND.TEM"));
+    EXPECT_FALSE(fs::exists("LEXATOND.TEM"));
+    dictionary_use_file("LEXATON.DIC");
+}
+
+// A change that cannot be written answers why, and the file stays exactly
+// as it was, every word found as before. A read-only dictionary (also for
+// a user the system would let write it) and a disk that fills up while the
+// copy is written (a file-size limit stands in for the full disk).
+TEST_F(Dictionary, FailedChangeAnswersWhyAndLeavesTheFileWhole) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 2000; ++i)
+        words.push_back(std::string("B") + static_cast<char>('A' + i / 676) +
+                        static_cast<char>('A' + i / 26 % 26) + static_cast<char>('A' + i % 26));
+    const std::string full = packed(words);
+    ASSERT_GT(full.size(), 4096u);
+    const std::vector<std::string> splitting{"AAA", "AAAAAAAA", "AAAB", "BAAAA", "BAABA", "ZZZ"};
+    struct Case {
+        const char* name;
+        int16_t code;
+    };
+    for (const Case& c : {Case{"read-only", 70}, Case{"disk full", 61}}) {
+        write_file(full);
+        const bool read_only = c.code == 70;
+        if (read_only) fs::permissions("LEXATON.DIC", fs::perms::owner_read | fs::perms::group_read);
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit before_limit = limit;
+        const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+        if (!read_only) {
+            limit.rlim_cur = 4096;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        std::vector<int16_t> codes;
+        for (const auto& w : splitting) codes.push_back(ask(w, 1));
+        codes.push_back(ask("BAAC", 97));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before_limit), 0);
+        signal(SIGXFSZ, old_handler);
+        for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], c.code) << c.name << " " << i;
+        EXPECT_EQ(file(), full) << c.name;
+        EXPECT_FALSE(fs::exists("LEXATOND.TEM")) << c.name;
+        for (const auto& w : words) ASSERT_EQ(look(w), -1) << c.name << " " << w;
+        EXPECT_EQ(look("AAA"), 0) << c.name;
+        dictionary_close();
+        fs::permissions("LEXATON.DIC", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // With room again the same add goes in.
+    EXPECT_EQ(ask("AAA", 1), -1);
+    EXPECT_EQ(look("AAA"), -1);
 }
 
 // The file is not the game's alone while it runs (a second copy of the game,
