@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "players/progress.h"
 #include "players/roster.h"
+#include "shell/customword.h"
 #include "shell/puzzle.h"
 #include "toolkit/celltext.h"
 #include "toolkit/ewindc.h"
@@ -21,6 +22,7 @@
 #include "toolkit/programfont.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
+#include "words/dictionary_dialog.h"
 
 namespace {
 
@@ -43,11 +45,6 @@ bool new_player() {
     roster_flags.player_changed = false;
     return changed;
 }
-
-// The commands that come with the custom word search and the dictionary
-// dialogs. Until those are in the game the keys do nothing.
-bool input_word() { return false; }  // true: a puzzle on a typed word is ready
-void dictionary_options() {}
 
 // Once, before the loop: a player is chosen. A chosen player whose progress
 // file has gone is dropped from the roster, with every other such player,
@@ -101,7 +98,7 @@ void idle_key(int16_t character) {
             return;
         }
     } else if (is(character, 'D')) {
-        dictionary_options();
+        DICTIONARYDIALOG();
     } else if (is(character, 'N')) {
         new_player();
     } else if (is(character, 'T')) {
@@ -113,7 +110,7 @@ void idle_key(int16_t character) {
     } else if (is(character, 'O')) {
         view_text(TextPage::MakersGames);
     } else if (is(character, 'I')) {
-        if (input_word()) {
+        if (INPUTWORD()) {
             PUZZLESTART();
             return;
         }
@@ -137,7 +134,7 @@ void playing_key(int16_t character, int16_t scan) {
     }
     if (is(character, 'G')) view_text(TextPage::Directions);
     if (is(character, 'O')) view_text(TextPage::MakersGames);
-    if (is(character, 'D')) dictionary_options();
+    if (is(character, 'D')) DICTIONARYDIALOG();
     if (is(character, 'Q')) quit_command();
     if (is(character, 'N') && new_player()) {
         FILLBOX(66, 143, 357, 168, 0);
@@ -147,7 +144,7 @@ void playing_key(int16_t character, int16_t scan) {
     }
     if (is(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
     if (is(character, 'T')) SOUNDTOGGLE();
-    if (is(character, 'I') && input_word()) {
+    if (is(character, 'I') && INPUTWORD()) {
         PUZZLESTART();
         return;
     }

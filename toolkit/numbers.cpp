@@ -7,10 +7,14 @@
 #include "platform/services.h"
 
 void NUMBERS(int16_t n, std::vector<int16_t>& order) {
+    random_reseed();
+    random_order(n, order);
+}
+
+void random_order(int16_t n, std::vector<int16_t>& order) {
     const int count = n < 0 ? 0 : n;
     order.assign(static_cast<size_t>(count) + 1, 0);
     for (int i = 1; i <= count; ++i) order[i] = static_cast<int16_t>(i);
-    random_reseed();
     for (int i = 1; i <= count; ++i) {
         // Drawn from all n slots, not only i..n: always a permutation, though
         // not every one is equally likely. The game's title order relies on

@@ -1,0 +1,20 @@
+// The custom word search (key I): the player types a master word of their
+// own, and the game finds by trial the words of three letters or more that
+// its letters make, looking each arrangement up in the dictionary.
+#pragma once
+
+#include <string>
+
+// The dialog, the word entry in the main screen's word field and, for a word
+// of 4 to 8 letters, the search. True when a puzzle is ready to start with
+// the current master word: the typed word after its search, or, after Esc
+// in the word entry during a puzzle, that puzzle's own word, tiles redrawn.
+bool INPUTWORD();
+
+// The search for the words of W, from its set-up to its ending: the
+// words-found panel counts them as question marks while it runs; afterwards
+// W is the current master word, its words are the possible words (in the
+// order found) and the statistics panel and the custom-puzzle marker are
+// set. Ended by a capital A, by 31 seconds without a new word, or at 1000
+// words.
+void custom_search(const std::string& W);
