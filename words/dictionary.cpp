@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/services.h"
 #include "toolkit/strip.h"
 
 namespace {
@@ -329,62 +330,13 @@ std::string folder_of(const std::string& name) {
 // The new copy of the dictionary, beside it, while a change is being made.
 std::string temporary_name() { return folder_of(file_name) + "LEXATOND.TEM"; }
 
-bool write_all(int fd, const std::string& bytes, int& error_number) {
-    size_t put = 0;
-    while (put < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + put, bytes.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error_number = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        put += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The bytes as a new file under name: written to temp_name, synced, renamed
-// over name and the folder synced, so that after a cut anywhere name holds
-// either its old bytes or the new ones. On a failure the old file stays as
-// it was and the copy goes.
-bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
-                  int& error_number) {
-    const int fd = open(temp_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error_number = errno;
-        return false;
-    }
-    bool ok = write_all(fd, bytes, error_number);
-    if (ok && fsync(fd) != 0) {
-        error_number = errno;
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        error_number = errno;
-        ok = false;
-    }
-    if (ok && rename(temp_name.c_str(), name.c_str()) != 0) {
-        error_number = errno;
-        ok = false;
-    }
-    if (!ok) {
-        unlink(temp_name.c_str());
-        return false;
-    }
-    const std::string folder = folder_of(name);
-    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);  // the rename itself lasts; the file is already whole either way
-        close(dir);
-    }
-    return true;
-}
-
 bool open_dictionary();
 
-// The dictionary becomes image: a new copy renamed over the file, then the
-// file opened again (the old handle still reads the old copy). False, with
-// the error noted and the file as it was, when the copy cannot be made.
+// The dictionary becomes image: a new copy written beside it, synced and
+// renamed over the file (the platform's replace, which no cut can leave
+// half done), then the file opened again, as the old handle still reads the
+// old copy. False, with the error noted and the file as it was, when the
+// copy cannot be made.
 bool commit(const std::string& image) {
     if (io_error) return false;
     if (!writable) {
@@ -393,8 +345,14 @@ bool commit(const std::string& image) {
     }
     int error_number = 0;
     if (!file_replace(file_name, temporary_name(), image, error_number)) {
-        note_failure(error_number);
-        return false;
+        // Only the sync of the folder can fail after the rename: the file
+        // then already holds the change.
+        std::string now;
+        int ignored = 0;
+        if (!file_read_all(file_name, image.size() + 1, now, ignored) || now != image) {
+            note_failure(error_number);
+            return false;
+        }
     }
     dictionary_close();
     open_dictionary();  // should the new copy not open, the next request tries again
@@ -426,7 +384,8 @@ bool open_dictionary() {
         // holds no record either, but it is not ours to delete.
         close(handle);
         handle = -1;
-        if (st.st_size == 0) unlink(file_name.c_str());
+        int ignored = 0;
+        if (st.st_size == 0) file_delete(file_name, ignored);
         return false;
     }
     R = static_cast<int32_t>(st.st_size / RECORD);
