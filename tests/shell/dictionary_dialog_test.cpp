@@ -349,3 +349,102 @@ TEST(DictionaryDialog, AFailedAddOrDeleteSaysWhyAndTheGameGoesOn) {
         if (c.read_only) fs::permissions(file, fs::perms::owner_all);
     }
 }
+
+namespace {
+
+std::string record_of(const std::vector<std::string>& words) {
+    std::string record;
+    EXPECT_TRUE(dictionary_encode(words, record));
+    return record;
+}
+
+// Eight-letter words of one letter after `lead`: nine bytes an item.
+std::vector<std::string> filler(const std::string& lead, char from, int count) {
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) words.push_back(lead + std::string(8 - lead.size(), static_cast<char>(from + i)));
+    return words;
+}
+
+}  // namespace
+
+// The runner cuts the game before each of the file operations of four
+// changes in a row: adds that split record 1 and the last record, an add
+// inside a record and a delete. After every cut the file is sound and holds
+// exactly the words of the changes made so far, as the game's own look-ups
+// find too: no word lost, none made up. A game started after a cut makes
+// its next change as if there had been none.
+TEST(DictionaryDialog, NoCutAtAnyFileOperationLosesOrInventsAWord) {
+    std::vector<std::string> first{"\x01"};
+    for (const auto& w : filler("", 'B', 13)) first.push_back(w);  // 2 + 13 x 9 = 119 bytes
+    const std::vector<std::vector<std::string>> records = {
+        first, {"OAAA", "OBBB"}, {"PAAA", "PBBB"}, {"QAAA"}, filler("Z", 'A', 14)};  // the last: 126 bytes
+    std::string bytes;
+    for (const auto& r : records) bytes += record_of(r);
+    std::set<std::string> state;
+    for (const auto& r : records) state.insert(r.begin() + (r[0] == "\x01" ? 1 : 0), r.end());
+    // The words after each change, and the changes as the dialog makes them.
+    std::vector<std::set<std::string>> states{state};
+    for (const char* w : {"AAAAAAAA", "ZZZZ", "OCCC"}) {
+        state.insert(w);
+        states.push_back(state);
+    }
+    state.erase("PAAA");
+    states.push_back(state);
+    const std::string script =
+        "key D\nkey A\ntype aaaaaaaa\nkey Enter\nkey Y\ntype zzzz\nkey Enter\nkey Y\n"
+        "type occc\nkey Enter\nkey Y\nkey Enter\nkey D\nkey D\ntype paaa\nkey Enter\nkey Y\nkey Enter\n";
+
+    // The whole run, uncut: the splits happened, and how many operations
+    // the sweep has to cover.
+    std::string dir = game_copy({{"LEXATON.DIC", bytes}});
+    GameRun whole = run_game(script, dir, "2026-01-01 09:00:00", "--count-file-ops");
+    ASSERT_EQ(whole.exit_code, 0);
+    const DictionaryImage done = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
+    ASSERT_EQ(done.fault, "");
+    ASSERT_EQ(done.records.size(), records.size() + 2) << "two splits";
+    EXPECT_EQ(std::set<std::string>(done.records[0].begin(), done.records[0].end()).count("AAAAAAAA"), 1u);
+    const size_t counted = whole.messages.find(" file operations");
+    ASSERT_NE(counted, std::string::npos) << whole.messages;
+    const int operations = std::atoi(whole.messages.substr(whole.messages.rfind(' ', counted - 1)).c_str());
+    ASSERT_GE(operations, 4 * 3) << "each change is written, synced and renamed at least";
+
+    std::set<std::string> all;
+    for (const auto& s : states) all.insert(s.begin(), s.end());
+    size_t reached = 0;
+    std::set<size_t> seen;
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("cut before file operation " + std::to_string(n));
+        dir = game_copy({{"LEXATON.DIC", bytes}});
+        GameRun cut = run_game(script, dir, "2026-01-01 09:00:00", "--crash-at " + std::to_string(n));
+        ASSERT_EQ(cut.exit_code, 137) << cut.messages;
+        const DictionaryImage image = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
+        ASSERT_EQ(image.fault, "");
+        const std::vector<std::string> words = image.words();
+        const std::set<std::string> now(words.begin(), words.end());
+        const size_t k = std::find(states.begin(), states.end(), now) - states.begin();
+        ASSERT_LT(k, states.size()) << "the words are those of no moment of the run";
+        EXPECT_GE(k, reached) << "a change undone by a later cut";
+        reached = k;
+        seen.insert(k);
+        // The game's own look-ups agree.
+        dictionary_use_file(dir + "/LEXATON.DIC");
+        for (const std::string& w : all) {
+            int16_t code = 0;
+            DICTIONARY(w, code);
+            EXPECT_EQ(code, now.count(w) ? -1 : 0) << w;
+        }
+        dictionary_use_file("LEXATON.DIC");
+        // A cut inside a change may leave its copy behind; the next game
+        // writes over it.
+        if (fs::exists(dir + "/LEXATOND.TEM")) {
+            GameRun next = run_game("key D\nkey A\ntype mmm\nkey Enter\nkey Y\nkey Enter\n", dir);
+            ASSERT_EQ(next.exit_code, 0);
+            std::set<std::string> after = now;
+            after.insert("MMM");
+            const std::vector<std::string> again = dictionary_words(dir);
+            EXPECT_EQ(std::set<std::string>(again.begin(), again.end()), after);
+            EXPECT_FALSE(fs::exists(dir + "/LEXATOND.TEM"));
+        }
+    }
+    EXPECT_EQ(seen.size(), states.size()) << "some cut fell after each change and before the next";
+}
