@@ -1,8 +1,9 @@
 // The dictionary on the real LEXATON.DIC of the game folder (a scratch copy,
 // in the OS cache after the first reads): look-ups of present and absent
-// words and of records' first words; the add that splits record 1, which
-// moves the whole rest of the file; and the data tool's build of every word
-// file from the sources.
+// words and of records' first words; an add that fits its record, the add
+// that splits record 1 and a delete, each of which writes the whole file
+// anew (a copy synced and renamed over the dictionary); and the data tool's
+// build of every word file from the sources.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ struct Fixture {
     std::vector<std::string> firsts;      // the first word of each record after record 1
     std::vector<std::string> absent;
     std::string splitter;                 // an add that splits record 1
+    std::string fitter;                   // an add that fits its record
 };
 
 std::string read_all(const fs::path& p) {
@@ -63,6 +65,15 @@ Fixture& fixture() {
             DICTIONARY(w, code);
             if (fs::file_size(f.dir / "LEXATON.DIC") == f.original.size() + 128) {
                 f.splitter = w;
+                break;
+            }
+        }
+        for (const std::string& w : f.absent) {
+            put_copy(f);
+            int16_t code = 1;
+            DICTIONARY(w, code);
+            if (code == -1 && fs::file_size(f.dir / "LEXATON.DIC") == f.original.size()) {
+                f.fitter = w;
                 break;
             }
         }
@@ -125,6 +136,29 @@ void BM_AddSplittingRecordOne(benchmark::State& state) {
     put_copy(f);
 }
 
+// The same for an add that fits its record and for a delete.
+void timed_change(benchmark::State& state, const std::string& word, int16_t request) {
+    Fixture& f = fixture();
+    if (word.empty()) {
+        state.SkipWithError("no word for the change");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        put_copy(f);
+        int16_t probe = 0;
+        DICTIONARY("ZZZ", probe);
+        state.ResumeTiming();
+        int16_t code = request;
+        DICTIONARY(word, code);
+        if (code != -1) state.SkipWithError("the change failed");
+    }
+    put_copy(f);
+}
+
+void BM_AddInsideARecord(benchmark::State& state) { timed_change(state, fixture().fitter, 1); }
+void BM_Delete(benchmark::State& state) { timed_change(state, fixture().words[fixture().words.size() / 2], 97); }
+
 void BM_BuildWordFiles(benchmark::State& state) {
     const fs::path stage = fixture().dir / "stage";
     fs::create_directories(stage);
@@ -141,6 +175,8 @@ void BM_BuildWordFiles(benchmark::State& state) {
 BENCHMARK(BM_LookUpPresent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LookUpAbsent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LookUpFirstWordOfARecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddInsideARecord)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AddSplittingRecordOne)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BuildWordFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
