@@ -345,14 +345,8 @@ bool commit(const std::string& image) {
     }
     int error_number = 0;
     if (!file_replace(file_name, temporary_name(), image, error_number)) {
-        // Only the sync of the folder can fail after the rename: the file
-        // then already holds the change.
-        std::string now;
-        int ignored = 0;
-        if (!file_read_all(file_name, image.size() + 1, now, ignored) || now != image) {
-            note_failure(error_number);
-            return false;
-        }
+        note_failure(error_number);
+        return false;
     }
     dictionary_close();
     open_dictionary();  // should the new copy not open, the next request tries again
