@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 #include "words/dictionary.h"
 
 namespace {
@@ -122,7 +122,7 @@ TEST(CustomWord, FindsTheWordsOfTheTypedWordAndTheirPlurals) {
     int plurals = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        GameRun run = run_game(search_script(c.word), game_copy({{"LEXATON.DIC", dictionary_of(c.dictionary)}}));
+        GameRun run = play_game(search_script(c.word), game_with_players({"AB"}, {{"LEXATON.DIC", dictionary_of(c.dictionary)}}));
         ASSERT_EQ(run.exit_code, 0);
         const std::vector<std::string> order = listed_words(run.shots["list"]);
         EXPECT_EQ(std::set<std::string>(order.begin(), order.end()), c.found);
@@ -180,8 +180,8 @@ TEST(CustomWord, FindsTheWordsOfTheTypedWordAndTheirPlurals) {
 // with the count in its title; words found count in a puzzle on the typed
 // word.
 TEST(CustomWord, PanelShowsQuestionMarksWhileSearchingAndThePuzzlePlays) {
-    const std::string dir = game_copy({{"LEXATON.DIC", dictionary_of({"ART", "RAT", "RATS", "TAR", "STAR", "TSAR"})}});
-    GameRun run = run_game(search_script("STAR", "wait 5s\nshot searching\nwait 60s\n") +
+    const std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", dictionary_of({"ART", "RAT", "RATS", "TAR", "STAR", "TSAR"})}});
+    GameRun run = play_game(search_script("STAR", "wait 5s\nshot searching\nwait 60s\n") +
                                take_letters("STAR", "TAR") + "key Down\nshot played\n" +
                                take_letters("STAR", "STAR") + "key Down\nshot master\n",
                            dir);
@@ -213,8 +213,8 @@ TEST(CustomWord, CapitalAStopsTheSearchASmallOneDoesNot) {
     const std::string dictionary = dictionary_of(words);
     for (const char* key : {"A", "a"}) {
         SCOPED_TRACE(key);
-        GameRun run = run_game(search_script("ABCDEFGH", std::string("wait 2s\nkey ") + key + "\nwait 120s\n"),
-                               game_copy({{"LEXATON.DIC", dictionary}}));
+        GameRun run = play_game(search_script("ABCDEFGH", std::string("wait 2s\nkey ") + key + "\nwait 120s\n"),
+                               game_with_players({"AB"}, {{"LEXATON.DIC", dictionary}}));
         ASSERT_EQ(run.exit_code, 0);
         const std::vector<Sound> heard = blips(run);
         ASSERT_FALSE(heard.empty());
@@ -255,7 +255,7 @@ TEST(CustomWord, FoundListGrowsPastTwoHundredAndTheSearchEndsAtAThousand) {
         std::string pages;
         for (int i = 0; i < 100; ++i) pages += "key PgDn\n";
         const std::string script = search_script("ABCDEFGH", "wait 300s\n", pages + "shot end\n");
-        GameRun run = run_game(script, game_copy({{"LEXATON.DIC", dictionary_of(c.words)}}));
+        GameRun run = play_game(script, game_with_players({"AB"}, {{"LEXATON.DIC", dictionary_of(c.words)}}));
         ASSERT_EQ(run.exit_code, 0);
         EXPECT_EQ(blips(run).size(), static_cast<size_t>(c.total));
         const double last = blips(run).back().start_ms;
@@ -275,9 +275,9 @@ TEST(CustomWord, FoundListGrowsPastTwoHundredAndTheSearchEndsAtAThousand) {
 // everything as it was; with no dictionary a search finds nothing and ends
 // 31 seconds after it began.
 TEST(CustomWord, ShortWordsAreRefusedEscAndExitLeaveAndNoDictionaryFindsNothing) {
-    const std::string dir = game_copy();
+    const std::string dir = game_with_players();
     std::filesystem::remove(dir + "/LEXATON.DIC");
-    GameRun run = run_game(
+    GameRun run = play_game(
         "shot before\nkey I\nshot dialog\nkey e\nshot exited\n"
         "key i\nkey c\ntype CAT\nkey Enter\nkey Enter\ntype ab\nkey Enter\nkey Esc\nshot left\n"
         "key I\nkey C\ntype ABCD\nkey Enter\nwait 29.9s\nshot still\nwait 1.2s\nshot over\n",
@@ -305,9 +305,9 @@ TEST(CustomWord, ShortWordsAreRefusedEscAndExitLeaveAndNoDictionaryFindsNothing)
 // puzzle as it was, its word and tiles back and playable; a typed word
 // then replaces the puzzle, the status line of the chosen word staying.
 TEST(CustomWord, EscInTheWordEntryDuringAPuzzleGivesThePuzzleBack) {
-    const std::string dir = game_copy({{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,TSAR,"})},
+    const std::string dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,TSAR,"})},
                                        {"LEXATON.DIC", dictionary_of({"ART", "ARTS", "RAT", "TAR", "TSAR"})}});
-    GameRun run = run_game("key C\nkey Enter\nshot start\n" + take_letters("STAR", "RA") +
+    GameRun run = play_game("key C\nkey Enter\nshot start\n" + take_letters("STAR", "RA") +
                                "shot taken\nkey I\nkey E\nshot exited\n"
                                "key I\nkey C\ntype ARTS\nkey Esc\nshot back\n" +
                                take_letters("STAR", "RAT") + "key Down\nshot found\n" +
@@ -328,4 +328,19 @@ TEST(CustomWord, EscInTheWordEntryDuringAPuzzleGivesThePuzzleBack) {
     EXPECT_EQ(cell_row(custom, 2, 57, 16, 14), " WORDS FOUND: 0 ");
     EXPECT_FALSE(same_region(custom, found, 66, 143, 357, 168)) << "the tiles of ARTS";
     EXPECT_EQ(blips(run).size(), 4u) << "ART, RAT, TAR and TSAR; ARTS is the typed word";
+}
+
+// Quitting during a puzzle on a typed word saves nothing, even when the typed
+// word is one of the master words and a word was found in it.
+TEST(CustomWord, QuitDuringAPuzzleOnATypedWordSavesNothing) {
+    const std::string dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,"})},
+                                                       {"LEXATON.DIC", dictionary_of({"ART", "RAT", "TAR"})}});
+    const std::string progress = file_bytes(dir + "/AB.SCR");
+    ASSERT_EQ(progress.substr(0, 7), "STAR,\r\n");
+    GameRun run = play_game(search_script("STAR", "wait 60s\n") + take_letters("STAR", "RAT") +
+                                "key Down\nshot found\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(cell_row(run.shots["found"], 3, 57, 8, 9), "1 : RAT ");
+    EXPECT_EQ(file_bytes(dir + "/AB.SCR"), progress);
 }

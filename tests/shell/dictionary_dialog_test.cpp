@@ -18,7 +18,7 @@
 
 #include "platform/headless/testing.h"
 #include "platform/services.h"
-#include "tests/shell/scenario.h"
+#include "tests/support/scenario.h"
 #include "tests/words/dictionary_reader.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/getfont.h"
@@ -119,8 +119,8 @@ std::vector<Sound> tones_of(const GameRun& run, double frequency, double ticks) 
 // The menu and both screens, every text at its place in its colour, and the
 // main screen back when the dialog closes (E in the menu, an empty word).
 TEST(DictionaryDialog, MenuAndScreensAsDrawnAndTheMainScreenBackAfter) {
-    const std::string dir = game_copy({{"LEXATON.DIC", packed(START_WORDS)}});
-    GameRun run = run_game(
+    const std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", packed(START_WORDS)}});
+    GameRun run = play_game(
         "shot before\nkey D\nshot menu\nkey E\nshot exit\n"
         "key d\nkey a\nshot add\nkey Enter\nshot closed\n"
         "key D\nkey d\nshot delete\nkey Esc\nshot closed2\n",
@@ -206,7 +206,7 @@ TEST(DictionaryDialog, AddAndDeleteWordsWithEveryMessageAndTone) {
         {"ant", "DELETED", 35, "Y", "Delete  ANT  from dictionary ? (Y/N)", LOOK_UP_HZ},
         {"bee", "BEE  is not found in dictionary", 23, "", "", LOOK_UP_HZ},
     };
-    const std::string dir = game_copy({{"LEXATON.DIC", packed(START_WORDS)}});
+    const std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", packed(START_WORDS)}});
     for (const auto& [menu_key, steps, end] :
          {std::tuple{"A", &add_steps, "Enter"}, std::tuple{"D", &delete_steps, "Esc"}}) {
         SCOPED_TRACE(menu_key);
@@ -227,7 +227,7 @@ TEST(DictionaryDialog, AddAndDeleteWordsWithEveryMessageAndTone) {
             }
         }
         script += std::string("key ") + end + "\nshot closed\n";
-        GameRun run = run_game(script, dir);
+        GameRun run = play_game(script, dir);
         ASSERT_EQ(run.exit_code, 0);
         for (size_t i = 0; i < steps->size(); ++i) {
             const Step& s = (*steps)[i];
@@ -256,20 +256,20 @@ TEST(DictionaryDialog, AddAndDeleteWordsWithEveryMessageAndTone) {
 // word added is found at once by the puzzle, and by the dialog's own look-up.
 TEST(DictionaryDialog, NoLeavesTheFileAloneAndAnAddedWordCountsInThePuzzle) {
     const std::string bytes = packed({"ART", "RAT", "TAR"});
-    std::string dir = game_copy({{"LEXATON.DIC", bytes}});
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", bytes}});
     const auto inode = [&] {
         struct stat st {};
         EXPECT_EQ(stat((dir + "/LEXATON.DIC").c_str(), &st), 0);
         return st.st_ino;
     };
     const auto before = inode();
-    GameRun no = run_game("key D\nkey A\ntype rats\nkey Enter\nkey N\nkey Enter\n", dir);
+    GameRun no = play_game("key D\nkey A\ntype rats\nkey Enter\nkey N\nkey Enter\n", dir);
     ASSERT_EQ(no.exit_code, 0);
     EXPECT_EQ(read_bytes(dir + "/LEXATON.DIC"), bytes);
     EXPECT_EQ(inode(), before);
 
-    dir = game_copy({{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,"})}, {"LEXATON.DIC", bytes}});
-    GameRun yes = run_game("key C\nkey Enter\nkey D\nkey A\ntype rats\nkey Enter\nkey Y\n"
+    dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,"})}, {"LEXATON.DIC", bytes}});
+    GameRun yes = play_game("key C\nkey Enter\nkey D\nkey A\ntype rats\nkey Enter\nkey Y\n"
                            "type RATS\nshot-at-wait tone\nshot-at-wait present\nkey Enter\nkey Enter\n" +
                                take_letters("STAR", "RATS") + "key Down\nshot found\n",
                            dir);
@@ -307,7 +307,7 @@ TEST(DictionaryDialog, AFailedAddOrDeleteSaysWhyAndTheGameGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string dir = game_copy();
+        const std::string dir = game_with_players();
         const std::string file = dir + "/LEXATON.DIC";
         if (c.bytes.empty()) {
             fs::remove(file);
@@ -326,10 +326,10 @@ TEST(DictionaryDialog, AFailedAddOrDeleteSaysWhyAndTheGameGoesOn) {
             limit.rlim_cur = LIMIT;
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         }
-        GameRun run = run_game(script, dir);
+        GameRun run = play_game(script, dir);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
         signal(SIGXFSZ, old_handler);
-        ASSERT_EQ(run.exit_code, 0) << run.messages;
+        ASSERT_EQ(run.exit_code, 0) << run.output;
         EXPECT_TRUE(message_shows(run.shots["failed"], 23, c.message, 15, 1));
         EXPECT_TRUE(message_line_clear(run.shots["after"]));
         // The word is still absent, or still there: the same word asks the
@@ -396,16 +396,16 @@ TEST(DictionaryDialog, NoCutAtAnyFileOperationLosesOrInventsAWord) {
 
     // The whole run, uncut: the splits happened, and how many operations
     // the sweep has to cover.
-    std::string dir = game_copy({{"LEXATON.DIC", bytes}});
-    GameRun whole = run_game(script, dir, "2026-01-01 09:00:00", "--count-file-ops");
+    std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", bytes}});
+    GameRun whole = run_game("key 1\n" + script, dir, "2026-01-01 09:00:00", "--count-file-ops");
     ASSERT_EQ(whole.exit_code, 0);
     const DictionaryImage done = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
     ASSERT_EQ(done.fault, "");
     ASSERT_EQ(done.records.size(), records.size() + 2) << "two splits";
     EXPECT_EQ(std::set<std::string>(done.records[0].begin(), done.records[0].end()).count("AAAAAAAA"), 1u);
-    const size_t counted = whole.messages.find(" file operations");
-    ASSERT_NE(counted, std::string::npos) << whole.messages;
-    const int operations = std::atoi(whole.messages.substr(whole.messages.rfind(' ', counted - 1)).c_str());
+    const size_t counted = whole.output.find(" file operations");
+    ASSERT_NE(counted, std::string::npos) << whole.output;
+    const int operations = std::atoi(whole.output.substr(whole.output.rfind(' ', counted - 1)).c_str());
     ASSERT_GE(operations, 4 * 3) << "each change is written, synced and renamed at least";
 
     std::set<std::string> all;
@@ -414,9 +414,9 @@ TEST(DictionaryDialog, NoCutAtAnyFileOperationLosesOrInventsAWord) {
     std::set<size_t> seen;
     for (int n = 1; n <= operations; ++n) {
         SCOPED_TRACE("cut before file operation " + std::to_string(n));
-        dir = game_copy({{"LEXATON.DIC", bytes}});
-        GameRun cut = run_game(script, dir, "2026-01-01 09:00:00", "--crash-at " + std::to_string(n));
-        ASSERT_EQ(cut.exit_code, 137) << cut.messages;
+        dir = game_with_players({"AB"}, {{"LEXATON.DIC", bytes}});
+        GameRun cut = run_game("key 1\n" + script, dir, "2026-01-01 09:00:00", "--crash-at " + std::to_string(n));
+        ASSERT_EQ(cut.exit_code, 137) << cut.output;
         const DictionaryImage image = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
         ASSERT_EQ(image.fault, "");
         const std::vector<std::string> words = image.words();
@@ -437,7 +437,7 @@ TEST(DictionaryDialog, NoCutAtAnyFileOperationLosesOrInventsAWord) {
         // A cut inside a change may leave its copy behind; the next game
         // writes over it.
         if (fs::exists(dir + "/LEXATOND.TEM")) {
-            GameRun next = run_game("key D\nkey A\ntype mmm\nkey Enter\nkey Y\nkey Enter\n", dir);
+            GameRun next = play_game("key D\nkey A\ntype mmm\nkey Enter\nkey Y\nkey Enter\n", dir);
             ASSERT_EQ(next.exit_code, 0);
             std::set<std::string> after = now;
             after.insert("MMM");
