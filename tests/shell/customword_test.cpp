@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/support/drawn.h"
 #include "tests/support/scenario.h"
+#include "toolkit/ewindc.h"
+#include "toolkit/programfont.h"
 #include "words/dictionary.h"
 
 namespace {
@@ -270,10 +273,11 @@ TEST(CustomWord, FoundListGrowsPastTwoHundredAndTheSearchEndsAtAThousand) {
     }
 }
 
-// The typed word needs 4 letters: shorter ones (none at all too) get a click
-// and a new entry. Esc there with no puzzle, or E in the dialog, leaves
-// everything as it was; with no dictionary a search finds nothing and ends
-// 31 seconds after it began.
+// The dialog, every text at its place in its colour. The typed word needs 4
+// letters: shorter ones (none at all too) get a click and a new entry. Esc
+// there with no puzzle, or E in the dialog, leaves everything as it was;
+// with no dictionary a search finds nothing and ends 31 seconds after it
+// began.
 TEST(CustomWord, ShortWordsAreRefusedEscAndExitLeaveAndNoDictionaryFindsNothing) {
     const std::string dir = game_with_players();
     std::filesystem::remove(dir + "/LEXATON.DIC");
@@ -284,7 +288,27 @@ TEST(CustomWord, ShortWordsAreRefusedEscAndExitLeaveAndNoDictionaryFindsNothing)
         dir);
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.shots["exited"], run.shots["before"]);
-    EXPECT_NE(run.shots["dialog"], run.shots["before"]);
+    const Page dialog = drawn_over(run.shots["before"], [] {
+        int16_t top = 6, left = 13, bottom = 19, right = 66, style = 2, fg = 0, bg = 11;
+        int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
+        std::string title;
+        EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b, title_colour, title);
+        font_text("CUSTOM WORD", 185, 61, 0, 2);
+        font_text("CUSTOM WORD", 184, 60, 1, 2);
+        const std::pair<const char*, int> lines[] = {
+            {"1) Type a master key word. ", 100},
+            {"    (Must be 4 letters or more)", 115},
+            {"2) The program will search the dictionary", 140},
+            {"    for other words using the same letters.", 155},
+            {"3) This process will take a minute or so,", 175},
+            {"    and will end automatically.  You can press", 190},
+            {"    the <A>bort key which will stop the search", 205},
+            {"    and use the words found up to that point.", 220},
+        };
+        for (auto [text, y] : lines) font_text(text, 120, y, 4, 1);
+        font_text("   <C>ontinue         <E>xit Cancel", 160, 245, 1, 1);
+    });
+    EXPECT_EQ(differing(run.shots["dialog"], dialog), 0);
     EXPECT_EQ(run.shots["left"], run.shots["before"]);
     const std::vector<Sound> refusals = ending_clicks(run, 0);
     EXPECT_EQ(refusals.size(), 3u);

@@ -12,16 +12,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <set>
 
-#include "platform/headless/testing.h"
 #include "platform/services.h"
+#include "tests/support/drawn.h"
 #include "tests/support/scenario.h"
 #include "tests/words/dictionary_reader.h"
 #include "toolkit/ewindc.h"
-#include "toolkit/getfont.h"
 #include "toolkit/programfont.h"
 #include "words/dictionary.h"
 
@@ -40,15 +37,10 @@ std::string packed(std::vector<std::string> words) {
     return file;
 }
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The words of the dictionary in the folder, read by the tests' own reader,
 // which must find the file sound.
 std::vector<std::string> dictionary_words(const std::string& dir) {
-    const DictionaryImage image = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
+    const DictionaryImage image = read_dictionary_strictly(file_bytes(dir + "/LEXATON.DIC"));
     EXPECT_EQ(image.fault, "");
     return image.words();
 }
@@ -70,25 +62,6 @@ bool message_line_clear(const Page& page) {
         for (int x = 8 * 15; x < 8 * 64; ++x)
             if (pixel(page, x, y) != 11) return false;
     return true;
-}
-
-// What the screen should be: `under` with the drawing done on it by the
-// toolkit, in the game folder's font.
-Page drawn_over(const Page& under, const std::string& dir, const std::function<void()>& draw) {
-    headless_reset();
-    char here[4096];
-    EXPECT_TRUE(getcwd(here, sizeof here));
-    EXPECT_EQ(chdir(dir.c_str()), 0);
-    program_font_table() = empty_font_table();
-    int16_t error = 0;
-    GETFONT(program_font_table(), "LEXATON", program_font(), error);
-    EXPECT_EQ(chdir(here), 0);
-    EXPECT_EQ(error, 0);
-    DRAWPAGE(0);
-    for (int y = 0; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) pset(x, y, pixel(under, x, y));
-    draw();
-    return Page(page_pixels(0), page_pixels(0) + PAGE_BYTES);
 }
 
 void window() {
@@ -127,7 +100,7 @@ TEST(DictionaryDialog, MenuAndScreensAsDrawnAndTheMainScreenBackAfter) {
         dir);
     ASSERT_EQ(run.exit_code, 0);
     const Page& before = run.shots["before"];
-    const Page menu = drawn_over(before, dir, [] {
+    const Page menu = drawn_over(before, [] {
         window();
         texts({{"ADD OR DELETE", 164, 60, 1, 2},
                {"(Select Option)", 247, 98, 0, 1},
@@ -135,14 +108,14 @@ TEST(DictionaryDialog, MenuAndScreensAsDrawnAndTheMainScreenBackAfter) {
                {"< D >elete Words from Dictionary", 170, 180, 4, 1},
                {"< E >xit ", 170, 205, 4, 1}});
     });
-    EXPECT_TRUE(run.shots["menu"] == menu);
+    EXPECT_EQ(differing(run.shots["menu"], menu), 0);
     // The window: a double frame round rows 6-18, columns 16-64.
     EXPECT_EQ(cell_row(run.shots["menu"], 5, 15, 3, 0), "\xC9\xCD\xCD");
     EXPECT_EQ(cell_row(run.shots["menu"], 19, 63, 3, 0), "\xCD\xCD\xBC");
 
     // Each screen replaces the menu; the word field (15 places, black on
     // white at (253, 221), its cursor blinking) is left out of the likeness.
-    const Page add = drawn_over(before, dir, [] {
+    const Page add = drawn_over(before, [] {
         window();
         texts({{"  ADD WORDS", 186, 91, 0, 2},
                {"  ADD WORDS", 184, 90, 4, 2},
@@ -151,7 +124,7 @@ TEST(DictionaryDialog, MenuAndScreensAsDrawnAndTheMainScreenBackAfter) {
                {"dictionary, press the <Enter> key", 160, 180, 1, 1},
                {"without entering a new word.", 160, 195, 1, 1}});
     });
-    const Page del = drawn_over(before, dir, [] {
+    const Page del = drawn_over(before, [] {
         window();
         texts({{" DELETE WORDS", 176, 91, 0, 2},
                {" DELETE WORDS", 174, 90, 4, 2},
@@ -162,9 +135,7 @@ TEST(DictionaryDialog, MenuAndScreensAsDrawnAndTheMainScreenBackAfter) {
     });
     for (auto [shot, expected] : {std::pair{"add", &add}, std::pair{"delete", &del}}) {
         const Page& page = run.shots[shot];
-        EXPECT_TRUE(same_region(page, *expected, 0, 0, 639, 220)) << shot;
-        EXPECT_TRUE(same_region(page, *expected, 0, 235, 639, 349)) << shot;
-        EXPECT_TRUE(same_region(page, *expected, 0, 221, 252, 234)) << shot;
+        EXPECT_EQ(differing(page, *expected, 253, 221, 253 + 15 * 8 - 1, 234), 0) << shot;
         int white = 0;
         for (int y = 221; y < 235; ++y)
             for (int x = 253; x < 253 + 15 * 8; ++x) white += pixel(page, x, y) == 15;
@@ -265,7 +236,7 @@ TEST(DictionaryDialog, NoLeavesTheFileAloneAndAnAddedWordCountsInThePuzzle) {
     const auto before = inode();
     GameRun no = play_game("key D\nkey A\ntype rats\nkey Enter\nkey N\nkey Enter\n", dir);
     ASSERT_EQ(no.exit_code, 0);
-    EXPECT_EQ(read_bytes(dir + "/LEXATON.DIC"), bytes);
+    EXPECT_EQ(file_bytes(dir + "/LEXATON.DIC"), bytes);
     EXPECT_EQ(inode(), before);
 
     dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,"})}, {"LEXATON.DIC", bytes}});
@@ -342,7 +313,7 @@ TEST(DictionaryDialog, AFailedAddOrDeleteSaysWhyAndTheGameGoesOn) {
         if (c.bytes.empty()) {
             EXPECT_FALSE(fs::exists(file));
         } else {
-            EXPECT_EQ(read_bytes(file), c.bytes);
+            EXPECT_EQ(file_bytes(file), c.bytes);
         }
         EXPECT_FALSE(fs::exists(dir + "/LEXATOND.TEM"));
         EXPECT_EQ(cells_at(run.shots["end"], 180, 199, 5, 14), "     ") << "the main screen again";
@@ -399,7 +370,7 @@ TEST(DictionaryDialog, NoCutAtAnyFileOperationLosesOrInventsAWord) {
     std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", bytes}});
     GameRun whole = run_game("key 1\n" + script, dir, "2026-01-01 09:00:00", "--count-file-ops");
     ASSERT_EQ(whole.exit_code, 0);
-    const DictionaryImage done = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
+    const DictionaryImage done = read_dictionary_strictly(file_bytes(dir + "/LEXATON.DIC"));
     ASSERT_EQ(done.fault, "");
     ASSERT_EQ(done.records.size(), records.size() + 2) << "two splits";
     EXPECT_EQ(std::set<std::string>(done.records[0].begin(), done.records[0].end()).count("AAAAAAAA"), 1u);
@@ -417,7 +388,7 @@ TEST(DictionaryDialog, NoCutAtAnyFileOperationLosesOrInventsAWord) {
         dir = game_with_players({"AB"}, {{"LEXATON.DIC", bytes}});
         GameRun cut = run_game("key 1\n" + script, dir, "2026-01-01 09:00:00", "--crash-at " + std::to_string(n));
         ASSERT_EQ(cut.exit_code, 137) << cut.output;
-        const DictionaryImage image = read_dictionary_strictly(read_bytes(dir + "/LEXATON.DIC"));
+        const DictionaryImage image = read_dictionary_strictly(file_bytes(dir + "/LEXATON.DIC"));
         ASSERT_EQ(image.fault, "");
         const std::vector<std::string> words = image.words();
         const std::set<std::string> now(words.begin(), words.end());
