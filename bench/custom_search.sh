@@ -8,7 +8,8 @@
 #
 #   bench/custom_search.sh LEXATON_BINARY GAME_DIR [SECONDS [WORD ...]]
 #
-# SECONDS: the longest a search runs before it is stopped (default 20).
+# SECONDS: the longest a search runs before it is stopped (default 10, twice
+# the goal for finding every word).
 # GAME_DIR is copied to a scratch folder first. Needs Xvfb (package xvfb).
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/common.bash"
@@ -19,6 +20,7 @@ if [ $# -lt 2 ]; then
 fi
 bench_program_and_folder "$1" "$2"
 shift 2
+[ $# -gt 0 ] || set -- 10
 program=$(dirname "$binary")/bench/custom_search_window
 [ -x "$program" ] || { echo "not built: $program (needs libbenchmark-dev and the window)" >&2; exit 2; }
 
