@@ -1,5 +1,7 @@
 // The dictionary file LEXATON.DIC: sorted, front-coded words in 128-byte
-// records. Every use goes through DICTIONARY.
+// records. Every use goes through DICTIONARY. An add or a delete writes the
+// whole file anew, as a copy beside it (LEXATOND.TEM) renamed over it, so
+// that no cut can leave it half changed.
 //
 // Record layout: items, each followed by a comma, in at most 127 bytes, then
 // zero bytes up to 128. The first item of a record is its first word, whole;
