@@ -224,7 +224,8 @@ TEST(DictionaryDialog, AddAndDeleteWordsWithEveryMessageAndTone) {
 }
 
 // N changes nothing, not a byte, and the file is not even written anew; a
-// word added is found at once by the puzzle, and by the dialog's own look-up.
+// word added during a puzzle is found by the dialog's own look-up and at
+// once by the puzzle, which goes on as it was.
 TEST(DictionaryDialog, NoLeavesTheFileAloneAndAnAddedWordCountsInThePuzzle) {
     const std::string bytes = packed({"ART", "RAT", "TAR"});
     std::string dir = game_with_players({"AB"}, {{"LEXATON.DIC", bytes}});
@@ -240,12 +241,13 @@ TEST(DictionaryDialog, NoLeavesTheFileAloneAndAnAddedWordCountsInThePuzzle) {
     EXPECT_EQ(inode(), before);
 
     dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,"})}, {"LEXATON.DIC", bytes}});
-    GameRun yes = play_game("key C\nkey Enter\nkey D\nkey A\ntype rats\nkey Enter\nkey Y\n"
-                           "type RATS\nshot-at-wait tone\nshot-at-wait present\nkey Enter\nkey Enter\n" +
+    GameRun yes = play_game("key C\nkey Enter\nshot puzzle\nkey D\nkey A\ntype rats\nkey Enter\nkey Y\n"
+                           "type RATS\nshot-at-wait tone\nshot-at-wait present\nkey Enter\nkey Enter\nshot back\n" +
                                take_letters("STAR", "RATS") + "key Down\nshot found\n",
                            dir);
     ASSERT_EQ(yes.exit_code, 0);
     EXPECT_TRUE(message_shows(yes.shots["present"], 23, "RATS  is already in dictionary", 15, 1));
+    EXPECT_EQ(yes.shots["back"], yes.shots["puzzle"]) << "the puzzle's screen as it was";
     EXPECT_EQ(cell_row(yes.shots["found"], 2, 57, 16, 14), " WORDS FOUND: 1 ");
     EXPECT_EQ(cell_row(yes.shots["found"], 3, 57, 9, 9), "1 : RATS ");
     EXPECT_EQ(dictionary_words(dir), (std::vector<std::string>{"ART", "RAT", "RATS", "TAR"}));
