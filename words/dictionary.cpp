@@ -161,9 +161,11 @@ struct ItemReader {
 
 bool next_item(ItemReader& reader, std::string& item) {
     if (!reader.more) return false;
-    item.clear();
-    while (reader.pos < RECORD && buffer[reader.pos] != COMMA && buffer[reader.pos] != 0)
-        item += static_cast<char>(buffer[reader.pos++]);
+    // Taken in one piece: the custom word search makes a look-up or more
+    // per candidate, hundreds of thousands a second.
+    const int start = reader.pos;
+    while (reader.pos < RECORD && buffer[reader.pos] != COMMA && buffer[reader.pos] != 0) ++reader.pos;
+    item.assign(reinterpret_cast<const char*>(buffer.data()) + start, static_cast<size_t>(reader.pos - start));
     if (reader.pos < RECORD && buffer[reader.pos] == COMMA) {
         ++reader.pos;
         reader.more = reader.pos < RECORD && buffer[reader.pos] >= NEXT_ITEM;
