@@ -13,6 +13,7 @@
 #include "lists/showfound.h"
 #include "lists/wordstats.h"
 #include "platform/services.h"
+#include "players/progress.h"
 #include "toolkit/celltext.h"
 #include "toolkit/esinputp.h"
 #include "toolkit/ewindc.h"
@@ -201,6 +202,9 @@ bool INPUTWORD() {
         if (word.size() >= SHORTEST_WORD) break;
         CLICK();
     }
+    // The search replaces the puzzle in progress: its new words are saved
+    // first, as the choose-word command saves them, instead of being lost.
+    if (flags.puzzle_started) SAVEWORDS(false);
     custom_search(puzzle.current_master);
     return true;
 }

@@ -368,3 +368,19 @@ TEST(CustomWord, QuitDuringAPuzzleOnATypedWordSavesNothing) {
     EXPECT_EQ(cell_row(run.shots["found"], 3, 57, 8, 9), "1 : RAT ");
     EXPECT_EQ(file_bytes(dir + "/AB.SCR"), progress);
 }
+
+// A search started during a puzzle on a master word saves that puzzle's new
+// words first (with the notice), as choosing another word does.
+TEST(CustomWord, ASearchDuringAPuzzleSavesItsWordsFirst) {
+    const std::string dir = game_with_players({"AB"}, {{"LEXATON.OV4", master_file({"STAR,ART,RAT,TAR,"})},
+                                                       {"LEXATON.DIC", dictionary_of({"ART", "RAT", "TAR"})}});
+    const std::string progress = file_bytes(dir + "/AB.SCR");
+    GameRun run = play_game("key C\nkey Enter\n" + take_letters("STAR", "RAT") +
+                                "key Down\nkey I\nkey C\ntype TARS\nshot-at-wait saved\nkey Enter\nwait 60s\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(cells_at(run.shots["saved"], 163, 221, 13, 0), " WORDS SAVED ");
+    std::string want = progress;
+    want.replace(0, 7, "STAR,RAT,\r\n");
+    EXPECT_EQ(file_bytes(dir + "/AB.SCR"), want);
+}
