@@ -69,7 +69,9 @@ std::string showfound_row(const WordList& list, int state, int e) {
 void SHOWFOUND(const WordList& list, int state) {
     int n = list_length(list);
     std::string title = " WORDS FOUND:";
-    title += state == SHOW_EMPTY ? " 0 " : " " + std::to_string(n) + " ";
+    title += ' ';
+    title += state == SHOW_EMPTY ? "0" : std::to_string(n);
+    title += ' ';
     panel_box(PANEL_FG, title);
     for (int e = 1; e <= ROWS; ++e)
         TEXTCELL(showfound_row(list, state, e), e + 2, ROW_COLUMN, PANEL_FG, BOX_BG);

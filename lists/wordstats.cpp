@@ -45,6 +45,9 @@ void WORDSTATS(const WordList& list, int n) {
         TEXTAT(line, 454, 266 + 12 * (length - 3), 0, 7);
     }
     FILLBOX(431, 245, 619, 259, 9);
-    font_text("TOTAL WORDS: " + std::to_string(n), 444, 243, 15, 1);
-    TOTALTEXT = " " + std::to_string(n);
+    std::string total = "TOTAL WORDS: ";
+    total += std::to_string(n);
+    font_text(total, 444, 243, 15, 1);
+    TOTALTEXT.assign(1, ' ');
+    TOTALTEXT += std::to_string(n);
 }

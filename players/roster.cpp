@@ -117,8 +117,14 @@ void show_players(const std::vector<std::string>& shown) {
         const int n = static_cast<int>(i) + 1;
         const int x = n <= 4 ? 210 : 325;
         const int y = 139 + 16 * ((n - 1) % 4);
-        font_text(" " + std::to_string(n) + " = " + shown[i], x, y, 4, 1);
-        numbers += (i ? "/" : "") + std::to_string(n);
+        // Built by appending: g++ 12 warns falsely on a literal + a number's text.
+        std::string row = " ";
+        row += std::to_string(n);
+        row += " = ";
+        row += shown[i];
+        font_text(row, x, y, 4, 1);
+        if (i) numbers += '/';
+        numbers += std::to_string(n);
     }
     const size_t n = shown.size();
     const int x = n <= 3 ? 247 : n <= 5 ? 227 : 218;
