@@ -23,10 +23,7 @@ constexpr char FORM_FEED = 12;
 // 16-64, double frame, black on light cyan. Each screen draws it afresh,
 // which also blanks what the screen before showed.
 void dialog_window() {
-    int16_t top = 6, left = 16, bottom = 16, right = 64, style = 2, fg = 0, bg = 11;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b, title_colour, title);
+    text_window(6, 16, 16, 64, 2, 0, 11);
 }
 
 void heading() { font_text_shadowed("PRINT WORDS FOUND", 132, 60, 1, 0, 2); }

@@ -28,13 +28,7 @@ constexpr int HIGHLIGHT_FG = 2;
 constexpr int HIGHLIGHT_BG = 15;
 
 void panel_box(int fg, const std::string& title_text) {
-    int16_t top = BOX_TOP, left = BOX_LEFT, bottom = BOX_BOTTOM, right = BOX_RIGHT;
-    int16_t style = 0, wfg = static_cast<int16_t>(fg), wbg = BOX_BG;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0;
-    int16_t title_colour = TITLE_COLOUR;
-    std::string title = title_text;
-    EWINDC(top, left, bottom, right, style, wfg, wbg, explode, shadow, shadow_a,
-           shadow_b, title_colour, title);
+    text_window(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, 0, fg, BOX_BG, TITLE_COLOUR, title_text);
 }
 
 void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figures,

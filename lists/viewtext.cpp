@@ -109,13 +109,8 @@ void VIEWTEXT(TextPage which) {
     if (last < 1) last = 1;
     int top = 1;
 
-    int16_t wtop = 3, left = 4, bottom = 22, right = 77;
-    int16_t style = 1, fg = TEXT_FG, bg = TEXT_BG;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = 14;
-    std::string title = directions ? " LEXATON GAME DIRECTIONS "
-                                   : " KORVEL SOFTWARE LOGIC STRATEGY GAMES ";
-    EWINDC(wtop, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
-           title_colour, title);
+    text_window(3, 4, 22, 77, 1, TEXT_FG, TEXT_BG, 14,
+                directions ? " LEXATON GAME DIRECTIONS " : " KORVEL SOFTWARE LOGIC STRATEGY GAMES ");
     draw_rows(lines, last, top);
 
     for (;;) {

@@ -69,10 +69,7 @@ bool add_player(std::vector<std::string> records, const std::string& initials, s
 }
 
 void draw_window() {
-    int16_t top = 6, left = 16, bottom = 18, right = 64, style = 2, fg = 0, bg = 11;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b, title_colour, title);
+    text_window(6, 16, 18, 64, 2, 0, 11);
     font_text("SELECT PLAYER", 164, 60, 0, 2);
     font_text("<A>dd Player   <D>elete Player   <E>xit", 155, 235, 0, 1);
 }

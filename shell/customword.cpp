@@ -35,11 +35,7 @@ constexpr int SHORTEST_WORD = 4;       // the typed word's least length
 enum class Ending { Player, Time, Full };
 
 void opening_dialog() {
-    int16_t top = 6, left = 13, bottom = 19, right = 66, style = 2, fg = 0, bg = 11;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
-           title_colour, title);
+    text_window(6, 13, 19, 66, 2, 0, 11);
     font_text_shadowed("CUSTOM WORD", 184, 60, 1, 0, 2);
     font_text("1) Type a master key word. ", 120, 100, 4, 1);
     font_text("    (Must be 4 letters or more)", 120, 115, 4, 1);
@@ -142,11 +138,7 @@ void custom_search(const std::string& W) {
     s.n = static_cast<int>(W.size());
     s.has_s = W.find('S') != std::string::npos;
 
-    int16_t top = 3, left = 56, bottom = 16, right = 76, style = 0, fg = 0, bg = 0;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = 14;
-    std::string title = " WORDS FOUND: 0";
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
-           title_colour, title);
+    text_window(3, 56, 16, 76, 0, 0, 0, 14, " WORDS FOUND: 0");
     s.start = time_of_day();
     FILLBOX(67, 143, 357, 168, 0);
     puzzle.current_master = W;

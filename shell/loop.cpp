@@ -181,11 +181,7 @@ void SOUNDTOGGLE() {
 
 void QUITCONFIRM() {
     COPYPAGE(0, 1);
-    int16_t top = 7, left = 7, bottom = 10, right = 45, style = 2, fg = 0, bg = 11;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
-           title_colour, title);
+    text_window(7, 7, 10, 45, 2, 0, 11);
     font_text_shadowed("QUIT LEXATON?", 64, 73, 1, 0, 2);
     font_text("<Y>es    <N>o ", 155, 120, 4, 1);
     sound_tone(400, 0.3);

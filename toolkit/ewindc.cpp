@@ -122,3 +122,14 @@ void EWINDC(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
     shadow = 0;
     explode = 0;
 }
+
+void text_window(int top, int left, int bottom, int right, int style, int fg, int bg,
+                 int title_colour, const std::string& title) {
+    int16_t t = static_cast<int16_t>(top), l = static_cast<int16_t>(left);
+    int16_t b = static_cast<int16_t>(bottom), r = static_cast<int16_t>(right);
+    int16_t s = static_cast<int16_t>(style), f = static_cast<int16_t>(fg), g = static_cast<int16_t>(bg);
+    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0;
+    int16_t tc = static_cast<int16_t>(title_colour);
+    std::string text = title;
+    EWINDC(t, l, b, r, s, f, g, explode, shadow, shadow_a, shadow_b, tc, text);
+}

@@ -31,11 +31,7 @@ enum class Mode { Add, Delete };
 
 // The same window for the menu and for both screens.
 void dialog_window() {
-    int16_t top = 6, left = 16, bottom = 18, right = 64, style = 2, fg = 0, bg = WINDOW_BG;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b,
-           title_colour, title);
+    text_window(6, 16, 18, 64, 2, 0, WINDOW_BG);
 }
 
 void wipe(int column, size_t blanks) {

@@ -47,10 +47,7 @@ const std::vector<std::string> TWELVE = {"ALE", "ANT", "ANTE", "APE", "APT", "AS
 // The three screens as their places and colours say, over the screen that
 // was on view before S.
 void dialog_window() {
-    int16_t top = 6, left = 16, bottom = 16, right = 64, style = 2, fg = 0, bg = 11;
-    int16_t explode = 0, shadow = 0, a = 0, b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, a, b, title_colour, title);
+    text_window(6, 16, 16, 64, 2, 0, 11);
 }
 void heading() {
     font_text("PRINT WORDS FOUND", 133, 61, 0, 2);

@@ -289,10 +289,7 @@ TEST(CustomWord, ShortWordsAreRefusedEscAndExitLeaveAndNoDictionaryFindsNothing)
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.shots["exited"], run.shots["before"]);
     const Page dialog = drawn_over(run.shots["before"], [] {
-        int16_t top = 6, left = 13, bottom = 19, right = 66, style = 2, fg = 0, bg = 11;
-        int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-        std::string title;
-        EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b, title_colour, title);
+        text_window(6, 13, 19, 66, 2, 0, 11);
         font_text("CUSTOM WORD", 185, 61, 0, 2);
         font_text("CUSTOM WORD", 184, 60, 1, 2);
         const std::pair<const char*, int> lines[] = {

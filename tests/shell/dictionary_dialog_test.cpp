@@ -65,10 +65,7 @@ bool message_line_clear(const Page& page) {
 }
 
 void window() {
-    int16_t top = 6, left = 16, bottom = 18, right = 64, style = 2, fg = 0, bg = 11;
-    int16_t explode = 0, shadow = 0, shadow_a = 0, shadow_b = 0, title_colour = -1;
-    std::string title;
-    EWINDC(top, left, bottom, right, style, fg, bg, explode, shadow, shadow_a, shadow_b, title_colour, title);
+    text_window(6, 16, 18, 64, 2, 0, 11);
 }
 
 struct Text {

@@ -369,3 +369,28 @@ TEST_F(Toolkit, StyleZeroIsASolidBackground) {
 }
 
 }  // namespace
+
+// The dialogs' short form draws what the full call draws with no explode and
+// no shadow, its title in the colour given.
+TEST_F(Toolkit, TextWindowIsTheFullCallWithoutExplodeOrShadow) {
+    struct Case { int top, left, bottom, right, style, fg, bg, title_colour; std::string title; };
+    const Case cases[] = {
+        {6, 16, 16, 64, 2, 0, 11, -1, ""},
+        {3, 4, 22, 77, 1, 15, 1, 14, " A TITLE "},
+        {3, 56, 16, 76, 0, 0, 0, 0x4E, " WORDS FOUND: 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + " at " + std::to_string(c.top) + "," + std::to_string(c.left));
+        headless_reset();
+        Window w;
+        w.top = int16_t(c.top), w.left = int16_t(c.left), w.bottom = int16_t(c.bottom), w.right = int16_t(c.right);
+        w.style = int16_t(c.style), w.fg = int16_t(c.fg), w.bg = int16_t(c.bg);
+        w.title_colour = int16_t(c.title_colour), w.title = c.title;
+        w.draw();
+        const std::string full = page_block(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+        headless_reset();
+        text_window(c.top, c.left, c.bottom, c.right, c.style, c.fg, c.bg, c.title_colour, c.title);
+        EXPECT_TRUE(page_block(0, 0, SCREEN_W - 1, SCREEN_H - 1) == full);
+        EXPECT_GT(count_colour(c.bg == 0 ? 14 : c.bg), 0);
+    }
+}
