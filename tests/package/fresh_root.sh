@@ -103,10 +103,16 @@ for _ in $(seq 1 40); do
     sleep 0.5
 done
 [ -n "$window" ] || fail "no LEXATON window appeared"
-sleep 3  # the title sequence
+sleep 6  # the title sequence and the roster's first screen
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
 in_root env DISPLAY="$display" xwd -root -silent >"$work/screen.xwd" 2>/dev/null
-if command -v convert >/dev/null 2>&1; then convert "xwd:$work/screen.xwd" "$work/screen.png" 2>/dev/null; fi
+# The screen as PNG where netpbm (or ImageMagick) is at hand, else as the XWD.
+screen="$work/screen.xwd"
+if command -v xwdtopnm >/dev/null 2>&1 && xwdtopnm "$work/screen.xwd" 2>/dev/null | pnmtopng >"$work/screen.png" 2>/dev/null; then
+    screen="$work/screen.png"
+elif command -v convert >/dev/null 2>&1 && convert "xwd:$work/screen.xwd" "$work/screen.png" 2>/dev/null; then
+    screen="$work/screen.png"
+fi
 folder="$root/home/player/.local/share/lexaton"
 [ "$(ls "$folder" 2>/dev/null | grep -c '^LEXATON\.')" = 9 ] || fail "the player's game folder does not hold the 9 files"
 kill "$game" && wait "$game" 2>/dev/null
@@ -116,4 +122,4 @@ echo "standard error of the game: $(cat "$work/game.err")"
 [ "$(wc -l <"$work/game.err")" -le 1 ] || fail "the game wrote more than one line to standard error"
 
 if [ "$failures" -gt 0 ]; then echo "deb-check: $failures failures"; exit 1; fi
-echo "deb-check: the package installs on a fresh Debian 12 root and the game starts from it (screen: $work/screen.png)"
+echo "deb-check: the package installs on a fresh Debian 12 root and the game starts from it (screen: $screen)"
