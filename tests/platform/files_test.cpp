@@ -19,9 +19,51 @@
 #include "tests/platform/support.h"
 #include "tests/support/work_folder.h"
 
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+// While it lives, the superuser is held to the modes of files and folders
+// like anyone else: the two capabilities that pass over them are taken out
+// of the effective set (they stay permitted, so they come back after).
+// held() is false where that cannot be done; other users are held anyway.
+class HeldToFileModes {
+public:
+    HeldToFileModes() {
+        if (geteuid() != 0) {
+            held_ = true;
+            return;
+        }
+#ifdef __linux__
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        held_ = syscall(SYS_capset, &header_, lowered) == 0;
+        lowered_ = held_;
+#endif
+    }
+    ~HeldToFileModes() {
+#ifdef __linux__
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+#endif
+    }
+    HeldToFileModes(const HeldToFileModes&) = delete;
+    HeldToFileModes& operator=(const HeldToFileModes&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
+    bool lowered_ = false;
+#ifdef __linux__
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+#endif
+};
 
 void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -206,14 +248,20 @@ TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
 }
 
 TEST(FileReplace, AReadOnlyFolderRefusesTheCopyAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only folders";
     InWorkFolder here("replace-read-only");
     fs::create_directory("game");
     put("game/JQP.SCR", "old\r\n");
     ASSERT_EQ(chmod("game", 0555), 0);
     headless_reset();
     int error = 0;
-    EXPECT_FALSE(file_replace("game/JQP.SCR", "game/LEXATON.TEM", "new\r\n", error));
+    {
+        HeldToFileModes held;
+        if (!held.held()) {
+            chmod("game", 0755);
+            GTEST_SKIP() << "running as root, which cannot give up writing into read-only folders here";
+        }
+        EXPECT_FALSE(file_replace("game/JQP.SCR", "game/LEXATON.TEM", "new\r\n", error));
+    }
     EXPECT_EQ(error, EACCES);
     chmod("game", 0755);
     EXPECT_EQ(get("game/JQP.SCR"), "old\r\n");
