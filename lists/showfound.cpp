@@ -101,8 +101,7 @@ int PICKLIST(const WordList& list, PickMode mode, const WordList& figures) {
     for (;;) {
         int16_t character = 0;
         int16_t scan = 0;
-        KEYPOLL(character, scan);
-        if (character == 0 && scan == 0) continue;
+        key_wait(character, scan);
         int code = character & 0xFF;
         int old_top = top;
         int old_cursor = cursor;

@@ -116,8 +116,7 @@ void VIEWTEXT(TextPage which) {
     for (;;) {
         int16_t character = 0;
         int16_t scan = 0;
-        KEYPOLL(character, scan);
-        if (character == 0 && scan == 0) continue;
+        key_wait(character, scan);
         int code = character & 0xFF;
         if (code == KEY_ESC) return;
         int old_top = top;

@@ -108,8 +108,14 @@ struct ClockReading {
 };
 ClockReading backend_clock();
 // A keyboard poll found the buffer empty: take in host events (or script
-// lines); may sleep a little. The scripted back end counts 1 ms.
+// lines) now and then, never sleeping, so that work polling between its
+// steps runs at full speed. The scripted back end counts 1 ms.
 void backend_idle_poll();
+// A wait for a key found the buffer empty: the screen is brought up to
+// date and the back end waits for the host until a key or the close button
+// comes, or for at most ms (negative: no limit). The window sleeps in its
+// event queue; the scripted back end takes it as one idle poll.
+void backend_wait_key(double ms);
 // Sleeps for ms while taking in host events; keys stay queued.
 void backend_sleep(double ms);
 // Plays the notes; returns once they have been heard.

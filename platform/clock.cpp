@@ -43,16 +43,24 @@ double ms_until_change(const ClockReading& r, int64_t change) {
 
 int32_t tick_counter() { return ticks_at(backend_clock().ms_since_midnight); }
 
+int64_t tick_change_target(uint32_t n) { return changes_since_origin(backend_clock()) + n; }
+
+double ms_until_tick_change(int64_t target) {
+    const ClockReading now = backend_clock();
+    if (changes_since_origin(now) >= target) return 0;
+    // A nanosecond past the boundary, so that rounding does not leave the
+    // clock a hair short of it and one wait become two sleeps.
+    const double left = ms_until_change(now, target) + 1e-6;
+    return left > 0.001 ? left : 0.001;
+}
+
 void wait_tick_changes(uint32_t n) {
     if (n == 0) return;
-    const int64_t target = changes_since_origin(backend_clock()) + n;
+    const int64_t target = tick_change_target(n);
     for (;;) {
-        const ClockReading now = backend_clock();
-        if (changes_since_origin(now) >= target) return;
-        // A nanosecond past the boundary, so that rounding does not leave
-        // the clock a hair short of it and one wait become two sleeps.
-        const double left = ms_until_change(now, target) + 1e-6;
-        backend_sleep(left > 0.001 ? left : 0.001);
+        const double left = ms_until_tick_change(target);
+        if (left <= 0) return;
+        backend_sleep(left);
     }
 }
 

@@ -1,6 +1,8 @@
 // Inside the shared core only: each module's part of core_reset.
 #pragma once
 
+#include <cstdint>
+
 void core_reset_surface();
 void core_reset_keys();
 void core_reset_clock();
@@ -9,3 +11,9 @@ void core_reset_run();
 // A close the back end recorded, delivered to the game's handler (once;
 // nested deliveries do nothing). Called by each keyboard poll.
 void deliver_close();
+
+// The tick counter's change n changes from now, counted so that midnight
+// does not disturb it, and how long until it comes: 0 once it has come,
+// otherwise at least a microsecond.
+int64_t tick_change_target(uint32_t n);
+double ms_until_tick_change(int64_t target);

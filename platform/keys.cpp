@@ -221,9 +221,32 @@ void SETTOGGLES(bool insert, bool caps, bool num, bool scroll) {
     scroll_on = scroll;
 }
 
+// The wait for a key: as key_take, but while the buffer is empty the back
+// end waits for the host (the window presents the screen and sleeps in its
+// event queue; the scripted back end counts it as one empty poll a turn)
+// until a key comes, a close is asked for (delivered here) or the tick
+// counter reaches the wait's own end.
+void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes) {
+    deliver_close();
+    const int64_t target = tick_changes ? tick_change_target(tick_changes) : 0;
+    while (typeahead.empty()) {
+        double limit = -1;  // no end but a key or the close
+        if (tick_changes) {
+            limit = ms_until_tick_change(target);
+            if (limit <= 0) {
+                character = scan = 0;
+                return;
+            }
+        }
+        backend_wait_key(limit);
+        deliver_close();
+    }
+    key_take(character, scan);
+}
+
 std::string READCHAR() {
     int16_t character = 0, scan = 0;
-    while (character == 0 && scan == 0) key_take(character, scan);
+    while (character == 0 && scan == 0) key_take_waiting(character, scan, 0);
     if (character == 224 && scan != 0) character = 0;
     return std::string(1, static_cast<char>(character));
 }

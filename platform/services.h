@@ -99,7 +99,13 @@ const uint8_t* cell_glyph(int code);
 // Keyboard. Keys are (character code, scan code) pairs as the PC keyboard
 // BIOS gives them; the separate cursor block reports character 224.
 
-void key_take(int16_t& character, int16_t& scan);  // one pair, or (0, 0)
+void key_take(int16_t& character, int16_t& scan);  // one pair, or (0, 0) at once
+// Waits for one pair and takes it. Until a key comes the screen is kept on
+// view and the program sleeps; the close button is delivered during the
+// wait as at any poll. With tick_changes above 0 the wait also ends when the
+// tick counter has changed that many times, giving (0, 0). A screen that
+// waits for a key waits here, never in a loop of key_take.
+void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes);
 void GETTOGGLES(bool& insert, bool& caps, bool& num, bool& scroll);
 void SETTOGGLES(bool insert, bool caps, bool num, bool scroll);
 
@@ -169,8 +175,9 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
 //
 // The close handler runs once when the player has closed the window (or the
 // script has run out), at the first keyboard poll after it (key_take, so
-// also READCHAR and every key wait of the toolkit), before that poll takes
-// a key: never inside a wait, a sound or a file operation. It is expected to
+// also READCHAR and every key wait of the toolkit; a key_take_waiting that
+// sleeps wakes for it at once), before that poll takes a key: never inside
+// a wait, a sound or a file operation. It is expected to
 // end the program through platform_exit. Without a handler, that poll ends
 // the program at once.
 

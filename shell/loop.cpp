@@ -82,7 +82,7 @@ void quit_command() {
 
 void wait_key(int16_t& character, int16_t& scan) {
     do {
-        KEYPOLL(character, scan);
+        key_wait(character, scan);
     } while (character == 0 && scan == 0);
 }
 

@@ -77,7 +77,7 @@ struct Editor {
         int changes = 0;
         int32_t last = TICKCOUNT();
         for (;;) {
-            KEYPOLL(character, scan);  // sleeps in the platform while idle
+            key_wait(character, scan, 1);  // asleep until a key or the next tick
             if (character != 0 || scan != 0) break;
             const int32_t now = TICKCOUNT();
             if (now != last) {

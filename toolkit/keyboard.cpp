@@ -4,12 +4,25 @@
 
 #include "platform/services.h"
 
+namespace {
+
+// The enhanced keyboard's separate cursor block reports character 224; the
+// game wants those keys to look like the numeric keypad's (character 0).
+// Keypad Enter (13, 224) is not touched: the rule is on the character.
+void as_keypad(int16_t& character, int16_t scan) {
+    if ((character & 0xFF) == 224 && scan != 0) character = 0;
+}
+
+}  // namespace
+
 void KEYPOLL(int16_t& character, int16_t& scan) {
     key_take(character, scan);
-    // The enhanced keyboard's separate cursor block reports character 224;
-    // the game wants those keys to look like the numeric keypad's (character
-    // 0). Keypad Enter (13, 224) is not touched: the rule is on the character.
-    if ((character & 0xFF) == 224 && scan != 0) character = 0;
+    as_keypad(character, scan);
+}
+
+void key_wait(int16_t& character, int16_t& scan, uint32_t tick_changes) {
+    key_take_waiting(character, scan, tick_changes);
+    as_keypad(character, scan);
 }
 
 void KEYFLUSH() {
@@ -25,9 +38,7 @@ void KEYCHOICE(const std::string& allowed, std::string& answer) {
     for (;;) {
         int16_t character = 0;
         int16_t scan = 0;
-        // key_take sleeps inside the back end while the buffer is empty, so
-        // this wait costs no processor time.
-        KEYPOLL(character, scan);
+        key_wait(character, scan);
         if (character == 0) continue;  // no key, an arrow, a function key
         int c = character & 0xFF;
         if (c >= 'a' && c <= 'z') c -= 32;

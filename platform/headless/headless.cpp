@@ -249,6 +249,10 @@ void backend_idle_poll() {
     advance_ms(1.0);
 }
 
+// A wait for a key is a poll that finds no key, as in the game of 1990
+// that polled while it waited: one virtual millisecond a turn.
+void backend_wait_key(double) { backend_idle_poll(); }
+
 void backend_sleep(double ms) {
     wait_begins();
     advance_ms(ms);

@@ -1,7 +1,12 @@
 // Shared between the parts of the window back end (platform/sdl).
 #pragma once
 
+#include <SDL.h>
+
 #include <chrono>
+#include <cstdint>
+
+#include "platform/backend.h"
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -11,13 +16,15 @@ void sdl_wait_until(SteadyClock::time_point deadline);
 
 // The speaker. Opening the audio device takes a tenth of a second or more,
 // so it is not done before the first picture: it is opened during the first
-// long wait, or by the first sound, whichever comes first (once; a missing
-// device is no error), and closed at the end.
+// long wait, or by the first sound, whichever comes first (a missing device
+// is no error). While the game waits for a key for long, the device is
+// closed (an open device wakes the program for every buffer it plays, even
+// of silence) and opened again by the next long wait or sound.
 void sdl_sound_open();
 void sdl_sound_close();
+bool sdl_sound_is_open();
 
 // The program as a desktop program (platform/sdl/desktop.cpp).
-struct SDL_Window;
 // --help and --version answer and end the program; false, with a message,
 // for any other option or argument (the game takes none).
 bool sdl_take_options(int argc, char** argv);
@@ -30,3 +37,31 @@ int sdl_mute_stderr();
 void sdl_restore_stderr(int saved);
 // The game's icon for the window, in docks and task lists.
 void sdl_set_window_icon(SDL_Window* window);
+
+// The key of the PC keyboard that a host key stands for: letters by the
+// host's layout (the key's symbol), every other key by its place (the
+// scancode); PcKey::None for keys the PC had not.
+PcKey sdl_pc_key(SDL_Keycode symbol, SDL_Scancode place);
+
+// The picture (platform/sdl/picture.cpp). The screen is shown at 640 x 480
+// (the 4:3 monitor), scaled to the window.
+constexpr int SDL_SHOWN_W = 640;
+constexpr int SDL_SHOWN_H = 480;
+// The 4:3 picture, as large as a window of that size allows, centred.
+SDL_Rect sdl_picture_rect(int out_w, int out_h);
+// The rectangles of the screen (640 x 350 pixels, 32-bit) in which after
+// differs from before, at most `most` (the last one takes in the rest).
+int sdl_changed_rects(const uint32_t* before, const uint32_t* after, SDL_Rect* rects, int most);
+// Draws the screen's area into the picture's place in out (32-bit xRGB
+// pixels, out_pitch bytes a row), scaled to the picture's size; returns the
+// window pixels drawn.
+SDL_Rect sdl_scale_area(const uint32_t* screen, SDL_Rect area, SDL_Rect picture, uint32_t* out,
+                        int out_pitch);
+// The window the picture goes into; sdl_picture_present then draws what
+// changed since its last call (the whole window after sdl_picture_whole or
+// a change of the window's size) and sends only that to the window. False
+// when nothing was sent.
+void sdl_picture_open(SDL_Window* window);
+void sdl_picture_whole();
+bool sdl_picture_present();
+void sdl_picture_close();

@@ -160,32 +160,46 @@ bool open_device() {
         return false;
     }
     device_samples = have.samples > 0 ? have.samples : BUFFER_SAMPLES;
+    // A device opened again starts from its first sample, in silence.
+    schedule.clear();
+    produced = chunk_start = 0;
+    chunk_seen = false;
+    phase_segment = -1;
+    hp_last_in = hp_out = lp_x1 = lp_x2 = lp_y1 = lp_y2 = 0;
     return true;
 }
 
+bool tried = false;  // opening was tried since the last close
+
 }  // namespace
 
+bool sdl_sound_is_open() { return device != 0; }
+
 void sdl_sound_open() {
-    static bool tried = false;
     if (tried) return;
     tried = true;
     // The sound libraries report their probing on standard error (ALSA's
     // "cannot find card" and the like, eight lines or more on a machine
     // without a sound card): the game says itself, in one line, when it
     // plays without sound.
+    static bool said = false;
     const int saved = sdl_mute_stderr();
     const bool opened = open_device();
     sdl_restore_stderr(saved);
-    if (!opened) std::fprintf(stderr, "LEXATON: no sound device: the game plays without sound\n");
+    if (!opened && !said) std::fprintf(stderr, "LEXATON: no sound device: the game plays without sound\n");
+    said = said || !opened;
     if (!device) return;
     set_up_filters();
     SDL_PauseAudioDevice(device, 0);
 }
 
+// Also when the game has waited long for a key: the next long wait or
+// sound opens the device again.
 void sdl_sound_close() {
     if (!device) return;
     SDL_CloseAudioDevice(device);
     device = 0;
+    tried = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,7 +1,8 @@
 // The game in a window: the screen at the shape of the EGA monitor, the
-// keyboard, the clock and the waits. The program polls the keyboard without
-// pause and sits in busy waits, as it did on the PC; here those polls and
-// waits sleep in the event queue, so a waiting game costs almost nothing.
+// keyboard, the clock and the waits. Where the game waits for a key it waits
+// in the event queue and costs nothing until the player acts; a keyboard
+// poll never sleeps, so work that polls between its steps (the custom word
+// search) runs at full speed and still sees keys and the close button.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,111 +19,37 @@
 
 namespace {
 
-// The 640 x 350 surface filled a 4:3 monitor: shown as 640 x 480.
-constexpr int SHOWN_W = 640;
-constexpr int SHOWN_H = 480;
-// A new picture reaches the screen at most this often (one frame at 60 Hz).
+// A new picture reaches the screen at most this often while the game works
+// or sleeps (one frame at 60 Hz); a wait for a key shows it at once.
 constexpr auto FRAME = std::chrono::microseconds(16667);
-// A poll that comes this soon after the last one found the program doing
-// little in between but asking for a key. The custom word search also polls
-// between look-ups this short; it may sleep all the same, as it draws its
-// candidates from a generator seeded with the tick counter: one candidate a
-// tick (55 ms), which a poll every 16 ms at most still sees every one of.
-constexpr auto SPIN = std::chrono::microseconds(200);
-// So many such polls in a row before the first sleep.
-constexpr int SPINS_BEFORE_SLEEP = 8;
 // While the program works between polls, host events are taken in this often.
 constexpr auto PUMP_EVERY = std::chrono::milliseconds(2);
-// The longest sleep of an idle poll, reached after this many more idle polls
-// a millisecond.
-constexpr int LONGEST_IDLE_MS = 16;
-constexpr int IDLE_POLLS_PER_MS = 10;
+// A wait for a key this long closes the audio device (see sdl_backend.h).
+constexpr int SOUND_REST_MS = 10000;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* page_texture = nullptr;   // 640 x 350, drawn with nearest pixels
-SDL_Texture* scaled_texture = nullptr; // whole multiples of 640 x 350
-int scaled_w = 0, scaled_h = 0;
-std::vector<uint32_t> argb(SCREEN_W * SCREEN_H);
 
 uint64_t presented_generation = 0;
 bool picture_stale = true;   // the window needs drawing whatever the game did
 SteadyClock::time_point last_present;
-SteadyClock::time_point last_poll_end;
 SteadyClock::time_point last_pump;
-int idle_polls = 0;
 
-void create_textures() {
-    if (page_texture) SDL_DestroyTexture(page_texture);
-    page_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
-    SDL_SetTextureScaleMode(page_texture, SDL_ScaleModeNearest);
-    if (scaled_texture) SDL_DestroyTexture(scaled_texture);
-    scaled_texture = nullptr;
-    scaled_w = scaled_h = 0;
-    picture_stale = true;
-}
+bool picture_changed() { return picture_stale || display_generation() != presented_generation; }
 
-// The 4:3 picture, as large as the window allows, centred.
-SDL_Rect picture_rect(int out_w, int out_h) {
-    SDL_Rect r;
-    if (out_w * SHOWN_H > out_h * SHOWN_W) {
-        r.h = out_h;
-        r.w = out_h * SHOWN_W / SHOWN_H;
-    } else {
-        r.w = out_w;
-        r.h = out_w * SHOWN_H / SHOWN_W;
-    }
-    r.x = (out_w - r.w) / 2;
-    r.y = (out_h - r.h) / 2;
-    return r;
-}
-
-// Sharp at any size: the page is first enlarged by whole numbers with
-// nearest pixels to at least the size shown, then brought down to that size
-// smoothly, so every pixel row keeps its height within one screen line and
-// only the edges between pixels are blended.
-void present() {
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    SDL_Rect dst = picture_rect(out_w, out_h);
-    render_display(argb.data());
-    SDL_UpdateTexture(page_texture, nullptr, argb.data(), SCREEN_W * 4);
-
-    int kx = std::max(1, (dst.w + SCREEN_W - 1) / SCREEN_W);
-    int ky = std::max(1, (dst.h + SCREEN_H - 1) / SCREEN_H);
-    if (!scaled_texture || scaled_w != kx * SCREEN_W || scaled_h != ky * SCREEN_H) {
-        if (scaled_texture) SDL_DestroyTexture(scaled_texture);
-        scaled_w = kx * SCREEN_W;
-        scaled_h = ky * SCREEN_H;
-        scaled_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, scaled_w, scaled_h);
-        if (scaled_texture) SDL_SetTextureScaleMode(scaled_texture, SDL_ScaleModeLinear);
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    if (scaled_texture && SDL_SetRenderTarget(renderer, scaled_texture) == 0) {
-        SDL_RenderCopy(renderer, page_texture, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, scaled_texture, nullptr, &dst);
-    } else {
-        // No render targets: nearest pixels straight to the window.
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, page_texture, nullptr, &dst);
-    }
-    SDL_RenderPresent(renderer);
+void present(SteadyClock::time_point now) {
+    presented_generation = display_generation();
+    if (picture_stale) sdl_picture_whole();
+    picture_stale = false;
+    last_present = now;
+    sdl_picture_present();
 }
 
 // Presents when the picture changed and a frame has passed since the last
 // one. Returns the time until a pending picture is due (zero: nothing waits).
 SteadyClock::duration present_if_due(SteadyClock::time_point now) {
-    uint64_t generation = display_generation();
-    if (generation == presented_generation && !picture_stale) return {};
+    if (!picture_changed()) return {};
     if (now - last_present < FRAME) return FRAME - (now - last_present);
-    presented_generation = generation;
-    picture_stale = false;
-    last_present = now;
-    present();
+    present(now);
     return {};
 }
 
@@ -138,7 +65,7 @@ void read_host_locks() {
     set_host_locks(mod & KMOD_CAPS, mod & KMOD_NUM);
 }
 
-// The keys by their place on the keyboard (letters go by the layout, below).
+// The keys by their place on the keyboard (letters go by the layout).
 PcKey key_at(SDL_Scancode code) {
     switch (code) {
     case SDL_SCANCODE_1: return PcKey::Digit1;
@@ -210,6 +137,16 @@ PcKey key_at(SDL_Scancode code) {
     }
 }
 
+}  // namespace
+
+PcKey sdl_pc_key(SDL_Keycode symbol, SDL_Scancode place) {
+    if (symbol >= SDLK_a && symbol <= SDLK_z)
+        return static_cast<PcKey>(static_cast<int>(PcKey::A) + (symbol - SDLK_a));
+    return key_at(place);
+}
+
+namespace {
+
 void take_key(const SDL_KeyboardEvent& key) {
     read_host_locks();
     SDL_Keycode sym = key.keysym.sym;
@@ -219,11 +156,7 @@ void take_key(const SDL_KeyboardEvent& key) {
         if (!key.repeat) toggle_full_screen();
         return;
     }
-    PcKey pc = PcKey::None;
-    if (sym >= SDLK_a && sym <= SDLK_z)
-        pc = static_cast<PcKey>(static_cast<int>(PcKey::A) + (sym - SDLK_a));
-    else
-        pc = key_at(key.keysym.scancode);
+    const PcKey pc = sdl_pc_key(sym, key.keysym.scancode);
     if (pc == PcKey::None) return;
     KeyMods mods;
     mods.shift = mod & KMOD_SHIFT;
@@ -246,12 +179,21 @@ void take_event(const SDL_Event& event) {
         read_host_locks();
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) read_host_locks();
-        picture_stale = true;  // shown again, resized or moved: draw anew
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        create_textures();
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            read_host_locks();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            picture_stale = true;  // shown again or resized: drawn anew
+            break;
+        default:
+            break;
+        }
         break;
     default:
         break;
@@ -264,10 +206,11 @@ void take_events() {
     last_pump = SteadyClock::now();
 }
 
-// Sleeps up to ms waiting for a host event; any event ends it at once.
+// Sleeps up to ms (negative: as long as it takes) waiting for a host
+// event; any event ends it at once.
 void wait_for_event(int ms) {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, ms)) return;  // nothing came
+    if (!(ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, ms))) return;
     take_event(event);
     take_events();
 }
@@ -293,12 +236,9 @@ void sdl_wait_until(SteadyClock::time_point deadline) {
             break;
         }
         int ms = whole_ms_up(left) - 1;
-        ms = std::min(ms, LONGEST_IDLE_MS);
         if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
         wait_for_event(ms);
     }
-    idle_polls = 0;
-    last_poll_end = SteadyClock::now();
 }
 
 void backend_sleep(double ms) {
@@ -311,30 +251,35 @@ void backend_sleep(double ms) {
                        std::chrono::duration<double, std::milli>(ms)));
 }
 
-// The program asks for a key and finds none. When it did work since its last
-// poll it is busy: events are taken in now and then and it runs on at full
-// speed. When it only asks again and again, many times in a row, it is
-// waiting for the player: it then sleeps in the event queue, a little longer
-// each time, up to a frame; a key or any other event wakes it at once.
+// A poll that finds no key never sleeps: the game is at work, or it would
+// wait in backend_wait_key. Host events are taken in and a changed picture
+// presented every few milliseconds, so a long piece of work still sees keys
+// and the close button and shows what it draws.
 void backend_idle_poll() {
-    auto now = SteadyClock::now();
-    bool busy = now - last_poll_end > SPIN;
-    uint64_t before = presented_generation;
-    auto pending = present_if_due(now);
-    bool drew = presented_generation != before || pending.count() > 0;
-    if (busy || drew)
-        idle_polls = 0;
-    else
-        ++idle_polls;
-    if (idle_polls < SPINS_BEFORE_SLEEP) {
-        if (now - last_pump >= PUMP_EVERY) take_events();
-    } else {
-        int ms = std::clamp((idle_polls - SPINS_BEFORE_SLEEP) / IDLE_POLLS_PER_MS, 1,
-                            LONGEST_IDLE_MS);
-        if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
-        wait_for_event(ms);
+    const auto now = SteadyClock::now();
+    if (now - last_pump < PUMP_EVERY) return;
+    take_events();
+    present_if_due(now);
+}
+
+// The game waits for a key: what it drew is shown at once, then the program
+// sleeps in the event queue until something comes or the wait's own end
+// (the editor's next tick). A wait with no end sleeps in one stretch; only
+// the audio device is closed after a while of it.
+void backend_wait_key(double ms) {
+    if (picture_changed()) present(SteadyClock::now());
+    if (ms >= 0) {
+        wait_for_event(std::max(1, static_cast<int>(std::ceil(ms))));
+        return;
     }
-    last_poll_end = SteadyClock::now();
+    if (sdl_sound_is_open()) {
+        auto began = SteadyClock::now();
+        wait_for_event(SOUND_REST_MS);
+        if (!key_buffer_empty() || close_requested() || picture_changed()) return;
+        if (SteadyClock::now() - began < std::chrono::milliseconds(SOUND_REST_MS)) return;
+        sdl_sound_close();
+    }
+    wait_for_event(-1);
 }
 
 // The local time when the clock was first read, and the steady clock then.
@@ -380,33 +325,39 @@ bool backend_printer_ready(int port) { return cups_printer_ready(port); }
 
 // The window takes no options to play; it answers --help and --version.
 bool platform_start(int argc, char** argv) {
-    if (!sdl_take_options(argc, argv) || !sdl_open_video()) return false;
+    if (!sdl_take_options(argc, argv)) return false;
+    // The program draws the picture itself into the window's own pixels and
+    // hands SDL only the rectangles that changed: no renderer and no OpenGL,
+    // which on a machine without a graphics card means Mesa's software
+    // rasteriser, its threads and tens of megabytes, and a start slower by
+    // the time it takes to set up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!sdl_open_video()) return false;
     // Twice the monitor's size where the desktop has room, else once.
     int scale = 1;
     SDL_Rect desk;
-    if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w >= 2 * SHOWN_W &&
-        desk.h >= 2 * SHOWN_H)
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w >= 2 * SDL_SHOWN_W &&
+        desk.h >= 2 * SDL_SHOWN_H)
         scale = 2;
     window = SDL_CreateWindow("LEXATON", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              scale * SHOWN_W, scale * SHOWN_H, SDL_WINDOW_RESIZABLE);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
+                              scale * SDL_SHOWN_W, scale * SDL_SHOWN_H, SDL_WINDOW_RESIZABLE);
+    if (!window || !SDL_GetWindowSurface(window)) {
         std::fprintf(stderr, "LEXATON: no window can be opened: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, SHOWN_W / 4, SHOWN_H / 4);
+    SDL_SetWindowMinimumSize(window, SDL_SHOWN_W / 4, SDL_SHOWN_H / 4);
     sdl_set_window_icon(window);
     // The game takes no mouse input and no composed text.
     SDL_StopTextInput();
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                         SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_FINGERMOTION})
         SDL_EventState(type, SDL_IGNORE);
-    create_textures();
+    sdl_picture_open(window);
     read_host_locks();
     auto now = SteadyClock::now();
     last_present = now - FRAME;
-    last_poll_end = last_pump = now;
+    last_pump = now;
     present_if_due(now);
     return true;
 }
@@ -421,10 +372,7 @@ void backend_fatal_end() {
     if (window) {
         key_buffer_clear();
         picture_stale = true;
-        while (!close_requested() && key_buffer_empty()) {
-            auto pending = present_if_due(SteadyClock::now());
-            wait_for_event(pending.count() > 0 ? std::max(1, whole_ms_up(pending)) : LONGEST_IDLE_MS);
-        }
+        while (!close_requested() && key_buffer_empty()) backend_wait_key(-1);
     }
     platform_exit(FATAL_EXIT_STATUS);
 }
@@ -432,9 +380,7 @@ void backend_fatal_end() {
 void platform_exit(int status) {
     cups_send_pending();
     sdl_sound_close();
-    if (scaled_texture) SDL_DestroyTexture(scaled_texture);
-    if (page_texture) SDL_DestroyTexture(page_texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    sdl_picture_close();
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     std::exit(status);
