@@ -65,3 +65,8 @@ void sdl_picture_open(SDL_Window* window);
 void sdl_picture_whole();
 bool sdl_picture_present();
 void sdl_picture_close();
+
+// For the window's own tests: the window, and how many times the program
+// has gone to sleep in the event queue since it started.
+SDL_Window* sdl_window();
+uint64_t sdl_event_sleeps();

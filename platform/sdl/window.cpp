@@ -208,8 +208,11 @@ void take_events() {
 
 // Sleeps up to ms (negative: as long as it takes) waiting for a host
 // event; any event ends it at once.
+uint64_t event_sleeps = 0;
+
 void wait_for_event(int ms) {
     SDL_Event event;
+    ++event_sleeps;
     if (!(ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, ms))) return;
     take_event(event);
     take_events();
@@ -240,6 +243,9 @@ void sdl_wait_until(SteadyClock::time_point deadline) {
         wait_for_event(ms);
     }
 }
+
+SDL_Window* sdl_window() { return window; }
+uint64_t sdl_event_sleeps() { return event_sleeps; }
 
 void backend_sleep(double ms) {
     if (ms <= 0) {

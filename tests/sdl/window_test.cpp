@@ -1,0 +1,159 @@
+// The game's window on a real X server (tests/sdl/under_xvfb.sh starts a
+// virtual one): keys typed on the X keyboard arrive as the PC's pairs, a
+// wait for a key sleeps until the key comes, a poll never sleeps, and the
+// close button ends a wait at once through the close handler.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/sdl/sdl_backend.h"
+#include "toolkit/keyboard.h"
+
+// After the game's headers: Xlib's macros (None, Window ...) would clash.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Long enough for any X server, short enough not to hang the tests when a
+// key or the close never arrives: 5 seconds of ticks.
+constexpr uint32_t GIVE_UP_TICKS = 91;
+
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+// A second client of the X server, as the player's keyboard and the window
+// manager's close button.
+struct Player {
+    Display* display = XOpenDisplay(nullptr);
+    ~Player() {
+        if (display) XCloseDisplay(display);
+    }
+    static Window game_window() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(sdl_window(), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+        return info.info.x11.window;
+    }
+    void focus(Window w) {
+        XSetInputFocus(display, w, RevertToParent, CurrentTime);
+        XSync(display, False);
+    }
+    void type(KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+    }
+    void close(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+        XFlush(display);
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        XSetErrorHandler(ignore_x_errors);
+        static char name[] = "test_sdl";
+        char* argv[] = {name, nullptr};
+        started = platform_start(1, argv);
+    }
+    void SetUp() override {
+        if (!started) GTEST_SKIP() << "no window could be opened (DISPLAY=" << (getenv("DISPLAY") ? getenv("DISPLAY") : "") << ")";
+        ASSERT_NE(player.display, nullptr);
+        window = Player::game_window();
+        ASSERT_NE(window, 0u);
+        player.focus(window);
+        // What the window had to tell at its start (mapped, exposed,
+        // focused) is taken in first.
+        key_take_waiting(character, scan, 2);
+        KEYFLUSH();
+    }
+    static bool started;
+    Player player;
+    Window window = 0;
+    int16_t character = 0, scan = 0;
+};
+bool WindowTest::started = false;
+
+// Typed on the X keyboard while the game waits: the wait wakes with the
+// pair the PC keyboard would have given.
+TEST_F(WindowTest, AWaitWakesForAKeyWithItsPcPair) {
+    struct Case {
+        KeySym symbol;
+        int character, scan;
+    } const CASES[] = {
+        {XK_a, 'a', 30},     {XK_q, 'q', 16},      {XK_7, '7', 8},        {XK_Return, 13, 28},
+        {XK_KP_Enter, 13, 224}, {XK_Escape, 27, 1}, {XK_space, 32, 57},   {XK_Up, 0, 72},
+        {XK_Next, 0, 81},    {XK_F1, 0, 59},       {XK_BackSpace, 8, 14},
+    };
+    for (const Case& c : CASES) {
+        std::thread keyboard([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            player.type(c.symbol);
+        });
+        key_wait(character, scan, GIVE_UP_TICKS);
+        keyboard.join();
+        EXPECT_EQ(character, c.character) << XKeysymToString(c.symbol);
+        EXPECT_EQ(scan, c.scan) << XKeysymToString(c.symbol);
+        KEYFLUSH();
+    }
+}
+
+// A wait with nothing to wake it sleeps in one stretch to its end, where
+// the window woke every 16 ms before; a poll never sleeps at all.
+TEST_F(WindowTest, AWaitSleepsInOneStretchAndAPollNeverSleeps) {
+    const uint64_t before = sdl_event_sleeps();
+    key_take_waiting(character, scan, 6);  // a third of a second
+    EXPECT_EQ(character, 0);
+    EXPECT_EQ(scan, 0);
+    EXPECT_LE(sdl_event_sleeps() - before, 3u);
+
+    const uint64_t polled = sdl_event_sleeps();
+    for (int i = 0; i < 100000; ++i) KEYPOLL(character, scan);
+    EXPECT_EQ(sdl_event_sleeps(), polled);
+}
+
+// A poll still takes in a key typed while the program works.
+TEST_F(WindowTest, APollSeesAKeyWhileTheProgramWorks) {
+    std::thread keyboard([&] { player.type(XK_b); });
+    keyboard.join();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do KEYPOLL(character, scan);
+    while (character == 0 && std::chrono::steady_clock::now() < give_up);
+    EXPECT_EQ(character, 'b');
+    EXPECT_EQ(scan, 48);
+}
+
+void close_handler() { platform_exit(7); }
+
+// The close button wakes a wait for a key at once and is delivered there:
+// the handler ends the program.
+TEST_F(WindowTest, TheCloseButtonEndsAWaitThroughTheHandler) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            on_close(close_handler);
+            std::thread manager([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                player.close(window);
+            });
+            manager.detach();
+            key_take_waiting(character, scan, GIVE_UP_TICKS);
+            std::_Exit(1);  // the wait came back: the close was not delivered
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+}  // namespace
