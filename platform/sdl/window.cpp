@@ -231,7 +231,9 @@ void sdl_wait_until(SteadyClock::time_point deadline) {
         auto pending = present_if_due(now);
         if (now >= deadline) break;
         auto left = deadline - now;
-        if (left > std::chrono::milliseconds(250)) sdl_sound_open();
+        // Opening the audio device takes a tenth of a second: not while a
+        // picture waits to be shown (the title would come that much later).
+        if (left > std::chrono::milliseconds(250) && pending.count() == 0) sdl_sound_open();
         if (left < std::chrono::milliseconds(2)) {
             // The last stretch to the exact moment.
             std::this_thread::sleep_until(deadline);

@@ -1,0 +1,62 @@
+// Pieces of the windowed game measured on their own, for bench/waiting.sh:
+// the game's window back end with a toolkit screen in it.
+//
+//   lexaton-bench-window editor           the line editor waiting in a field,
+//                                         its cursor blinking, until Enter or Esc
+//   lexaton-bench-window keypoll SECONDS  KEYPOLL in a tight loop with no key;
+//                                         prints the calls a second
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/services.h"
+#include "toolkit/celltext.h"
+#include "toolkit/esinputp.h"
+#include "toolkit/keyboard.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: lexaton-bench-window editor | keypoll SECONDS\n");
+    return 2;
+}
+
+void a_screen() {
+    graphics_mode();
+    FILLBOX(0, 0, SCREEN_W - 1, SCREEN_H - 1, 1);
+    TEXTAT("NEW PLAYER'S INITIALS:", 100, 150, 15, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string mode = argv[1];
+    if (mode != "editor" && !(mode == "keypoll" && argc == 3)) return usage();
+    if (!platform_start(1, argv)) return 1;
+    a_screen();
+    if (mode == "editor") {
+        std::string field(15, ' ');
+        int16_t count = 0, classes = 1, edit_mode = 0, fg = 0, bg = 15, x = 296, y = 150, result = 0;
+        ESINPUTP(field, count, classes, edit_mode, fg, bg, x, y, result);
+        platform_exit(0);
+    }
+    const double seconds = std::atof(argv[2]);
+    int16_t character = 0, scan = 0;
+    KEYFLUSH();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    uint64_t calls = 0;
+    auto now = start;
+    do {
+        for (int i = 0; i < 4096; ++i) KEYPOLL(character, scan);
+        calls += 4096;
+        now = Clock::now();
+    } while (now < end);
+    const double elapsed = std::chrono::duration<double>(now - start).count();
+    std::printf("%.0f\n", calls / elapsed);
+    platform_exit(0);
+}
