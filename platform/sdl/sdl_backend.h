@@ -17,12 +17,14 @@ void sdl_wait_until(SteadyClock::time_point deadline);
 // The speaker. Opening the audio device takes a tenth of a second or more,
 // so it is not done before the first picture: it is opened during the first
 // long wait, or by the first sound, whichever comes first (a missing device
-// is no error). While the game waits for a key for long, the device is
-// closed (an open device wakes the program for every buffer it plays, even
-// of silence) and opened again by the next long wait or sound.
+// is no error). A wait for a key ten seconds or more after the last sound
+// closes it (an open device wakes the program for every buffer it plays,
+// even of silence); the next long wait or sound opens it again.
 void sdl_sound_open();
 void sdl_sound_close();
 bool sdl_sound_is_open();
+// When the device was opened or last finished a sound.
+SteadyClock::time_point sdl_sound_last_used();
 
 // The program as a desktop program (platform/sdl/desktop.cpp).
 // --help and --version answer and end the program; false, with a message,

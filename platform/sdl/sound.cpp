@@ -170,10 +170,12 @@ bool open_device() {
 }
 
 bool tried = false;  // opening was tried since the last close
+SteadyClock::time_point last_used;
 
 }  // namespace
 
 bool sdl_sound_is_open() { return device != 0; }
+SteadyClock::time_point sdl_sound_last_used() { return last_used; }
 
 void sdl_sound_open() {
     if (tried) return;
@@ -190,6 +192,7 @@ void sdl_sound_open() {
     said = said || !opened;
     if (!device) return;
     set_up_filters();
+    last_used = SteadyClock::now();
     SDL_PauseAudioDevice(device, 0);
 }
 
@@ -249,6 +252,7 @@ void backend_play(const std::vector<Note>& notes) {
                           : now + latency + samples_to_time(double(end - start));
         if (done >= end || now >= give_up) {
             sdl_wait_until(std::max(std::min(heard, give_up), full_length));
+            last_used = SteadyClock::now();
             return;
         }
         sdl_wait_until(std::min({heard, now + std::chrono::milliseconds(20), give_up}));

@@ -24,8 +24,8 @@ namespace {
 constexpr auto FRAME = std::chrono::microseconds(16667);
 // While the program works between polls, host events are taken in this often.
 constexpr auto PUMP_EVERY = std::chrono::milliseconds(2);
-// A wait for a key this long closes the audio device (see sdl_backend.h).
-constexpr int SOUND_REST_MS = 10000;
+// So long without a sound, a wait for a key closes the audio device.
+constexpr auto SOUND_REST = std::chrono::seconds(10);
 
 SDL_Window* window = nullptr;
 
@@ -272,22 +272,23 @@ void backend_idle_poll() {
 
 // The game waits for a key: what it drew is shown at once, then the program
 // sleeps in the event queue until something comes or the wait's own end
-// (the editor's next tick). A wait with no end sleeps in one stretch; only
-// the audio device is closed after a while of it.
+// (the editor's next tick). An audio device left open wakes the program for
+// every buffer it plays, even of silence: after a while without sound it is
+// closed, and the next long wait or sound opens it again.
 void backend_wait_key(double ms) {
-    if (picture_changed()) present(SteadyClock::now());
-    if (ms >= 0) {
-        wait_for_event(std::max(1, static_cast<int>(std::ceil(ms))));
-        return;
-    }
+    auto now = SteadyClock::now();
+    if (picture_changed()) present(now);
+    int timeout = ms < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(ms)));
     if (sdl_sound_is_open()) {
-        auto began = SteadyClock::now();
-        wait_for_event(SOUND_REST_MS);
-        if (!key_buffer_empty() || close_requested() || picture_changed()) return;
-        if (SteadyClock::now() - began < std::chrono::milliseconds(SOUND_REST_MS)) return;
-        sdl_sound_close();
+        const auto rest = sdl_sound_last_used() + SOUND_REST;
+        if (now >= rest) {
+            sdl_sound_close();
+        } else {
+            const int until_rest = std::max(1, whole_ms_up(rest - now));
+            if (timeout < 0 || until_rest < timeout) timeout = until_rest;
+        }
     }
-    wait_for_event(-1);
+    wait_for_event(timeout);
 }
 
 // The local time when the clock was first read, and the steady clock then.
