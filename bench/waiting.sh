@@ -65,9 +65,16 @@ launch() {
     (cd "$scratch/game" && exec env "${env[@]}" "$@") >"$scratch/$name.log" 2>&1 &
     game_pid=$!
 }
+# Asks the program to end (SIGTERM, the close of the window for SDL), and
+# ends it outright if it has not within two seconds.
 stop() {
     [ -n "${game_pid:-}" ] || return 0
     kill "$game_pid" 2>/dev/null || true
+    for _ in $(seq 40); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
 }
@@ -146,6 +153,7 @@ done >"$scratch/titles"
 lx_title=$(grep . "$scratch/titles" | median)
 
 lx_polls=$("$helper" keypoll 3 2>"$scratch/keypoll.log" || echo -)
+presents=$(for size in "640 480" "1280 960" "2560 1600"; do "$helper" present $size 2>/dev/null || true; done)
 
 # DOSBox: mode 10h, then wait for a key (int 16h), then back to DOS.
 dos_cpu=- dos_wake=- dos_rss=- dos_threads=- dos_window=-
@@ -183,3 +191,5 @@ echo "key to picture, each key (ms): $lx_latencies"
 echo "launch to title, each run (ms): $(tr '\n' ' ' <"$scratch/titles")"
 [ -s "$scratch/dtitles" ] 2>/dev/null && echo "DOSBox launch to first picture, each run (ms): $(tr '\n' ' ' <"$scratch/dtitles")"
 echo "wake-ups a second with the editor's cursor blinking: $lx_edit_wake"
+echo "presents (the picture drawn by the program into the window's own pixels):"
+echo "$presents"

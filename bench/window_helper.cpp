@@ -5,12 +5,17 @@
 //                                         its cursor blinking, until Enter or Esc
 //   lexaton-bench-window keypoll SECONDS  KEYPOLL in a tight loop with no key;
 //                                         prints the calls a second
+//   lexaton-bench-window present W H      the window at W x H: the processor
+//                                         time of presenting the whole window
+//                                         and of presenting one changed cell
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
 #include "toolkit/celltext.h"
 #include "toolkit/esinputp.h"
@@ -19,7 +24,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lexaton-bench-window editor | keypoll SECONDS\n");
+    std::fprintf(stderr, "usage: lexaton-bench-window editor | keypoll SECONDS | present W H\n");
     return 2;
 }
 
@@ -34,13 +39,41 @@ void a_screen() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string mode = argv[1];
-    if (mode != "editor" && !(mode == "keypoll" && argc == 3)) return usage();
+    if (mode != "editor" && !(mode == "keypoll" && argc == 3) && !(mode == "present" && argc == 4)) return usage();
     if (!platform_start(1, argv)) return 1;
     a_screen();
     if (mode == "editor") {
         std::string field(15, ' ');
         int16_t count = 0, classes = 1, edit_mode = 0, fg = 0, bg = 15, x = 296, y = 150, result = 0;
         ESINPUTP(field, count, classes, edit_mode, fg, bg, x, y, result);
+        platform_exit(0);
+    }
+    if (mode == "present") {
+        SDL_SetWindowSize(sdl_window(), std::atoi(argv[2]), std::atoi(argv[3]));
+        int16_t c = 0, s = 0;
+        key_take_waiting(c, s, 4);  // the window takes its new size
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl_window(), &w, &h);
+        auto cpu_ms = [] {
+            timespec t;
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        };
+        constexpr int N = 40;
+        double t0 = cpu_ms();
+        for (int i = 0; i < N; ++i) {
+            sdl_picture_whole();
+            sdl_picture_present();
+        }
+        const double whole = (cpu_ms() - t0) / N;
+        t0 = cpu_ms();
+        for (int i = 0; i < N; ++i) {
+            FILLBOX(296, 161, 303, 163, i & 1 ? 0 : 15);  // a cursor's box
+            sdl_picture_present();
+        }
+        const double cell = (cpu_ms() - t0) / N;
+        std::printf("%dx%d: whole window %.2f ms, one cursor cell %.3f ms of processor time a present\n", w, h,
+                    whole, cell);
         platform_exit(0);
     }
     const double seconds = std::atof(argv[2]);
