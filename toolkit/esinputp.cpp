@@ -7,7 +7,6 @@
 #include "platform/services.h"
 #include "toolkit/celltext.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/timing.h"
 
 namespace {
 
@@ -71,22 +70,16 @@ struct Editor {
 
     // Waits for the next key with the cursor blinking; the cursor is off
     // again when it returns.
+    // The cursor changes at every third change of the tick counter, counted
+    // from the moment the wait began; in between, the program sleeps.
     void next_key(int16_t& character, int16_t& scan) const {
         flip_cursor();
         bool shown = true;
-        int changes = 0;
-        int32_t last = TICKCOUNT();
         for (;;) {
-            key_wait(character, scan, 1);  // asleep until a key or the next tick
+            key_wait(character, scan, TICKS_PER_BLINK);  // asleep until a key or the next blink
             if (character != 0 || scan != 0) break;
-            const int32_t now = TICKCOUNT();
-            if (now != last) {
-                last = now;
-                if (++changes % TICKS_PER_BLINK == 0) {
-                    flip_cursor();
-                    shown = !shown;
-                }
-            }
+            flip_cursor();
+            shown = !shown;
         }
         if (shown) flip_cursor();
     }
