@@ -364,10 +364,11 @@ bool platform_start(int argc, char** argv) {
         SDL_EventState(type, SDL_IGNORE);
     sdl_picture_open(window);
     read_host_locks();
+    // Nothing is drawn yet: the first wait or poll shows the game's first
+    // picture at once, the title in the window's first present.
     auto now = SteadyClock::now();
     last_present = now - FRAME;
     last_pump = now;
-    present_if_due(now);
     return true;
 }
 
