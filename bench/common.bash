@@ -31,8 +31,11 @@ bench_scratch() {
 }
 
 # The X server picks a free display number itself and tells it on a pipe.
+# It keeps its state when the last program leaves (-noreset), as a desktop's
+# X server does: otherwise each program started right after another waits
+# for the server to start over, and that wait would count as its own.
 bench_xvfb() {
-    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$scratch/display" \
+    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3>"$scratch/display" \
         >"$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do

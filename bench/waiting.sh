@@ -109,6 +109,18 @@ wait_present() {
     return 1
 }
 
+# main_screen NAME: from the title to the main screen of a game folder
+# with no player on record, as a player gets there: the first player's
+# initials typed (AB, Enter), then that player chosen (1) on the roster.
+main_screen() {
+    sleep 5  # the title sequence lasts about 3 s
+    local window
+    window=$(xdotool search --name '^LEXATON$' | head -n1)
+    [ -n "$window" ] || { echo "$1: no LEXATON window" >&2; exit 1; }
+    xdotool windowfocus --sync "$window"
+    "$scratch/keysend" "$scratch/$1.roster" a 150 b 150 Return 1500 1 1500
+}
+
 echo "bench/waiting.sh: $binary and $helper in a copy of $game; DOSBox: $(command -v dosbox || echo none)"
 echo "one virtual X server $display (2560 x 1600), idle figures over $seconds s each; the game's window"
 echo "opens at 1280 x 960 there"
@@ -116,7 +128,7 @@ echo
 
 # The game at its main screen, waiting for a key: CPU, wake-ups, memory.
 launch game -- "$binary"
-sleep 5  # the title sequence lasts about 3 s
+main_screen game
 read -r lx_cpu lx_wake lx_rss lx_threads < <(idle game)
 stop
 
@@ -129,10 +141,7 @@ stop
 # Key press to the changed picture: the word list opened with C and
 # closed with Esc, nine times, and a step down the list.
 launch latency LD_PRELOAD="$scratch/present_log.so" LEXATON_PRESENT_LOG="$scratch/presents" -- "$binary"
-sleep 5
-window=$(xdotool search --name '^LEXATON$' | head -n1)
-[ -n "$window" ] || { echo "no LEXATON window" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
+main_screen latency
 keys=()
 for _ in $(seq 9); do keys+=(c 600 Down 400 Escape 600); done
 "$scratch/keysend" "$scratch/keys" "${keys[@]}"
