@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -332,16 +333,28 @@ ClockReading backend_clock() {
 bool backend_print_line(const std::string& text) { return cups_print_line(text); }
 bool backend_printer_ready(int port) { return cups_printer_ready(port); }
 
+namespace {
+// The video drivers of SDL that give a window pixels of their own (on the
+// X server, through shared memory where it can).
+bool driver_draws_pixels(const char* driver) {
+    if (!driver) return false;
+    for (const char* name : {"x11", "offscreen", "dummy"})
+        if (std::strcmp(driver, name) == 0) return true;
+    return false;
+}
+}  // namespace
+
 // The window takes no options to play; it answers --help and --version.
 bool platform_start(int argc, char** argv) {
-    if (!sdl_take_options(argc, argv)) return false;
+    if (!sdl_take_options(argc, argv) || !sdl_open_video()) return false;
     // The program draws the picture itself into the window's own pixels and
     // hands SDL only the rectangles that changed: no renderer and no OpenGL,
     // which on a machine without a graphics card means Mesa's software
     // rasteriser, its threads and tens of megabytes, and a start slower by
-    // the time it takes to set up.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!sdl_open_video()) return false;
+    // the time it takes to set up. A video driver that has no pixels of its
+    // own to give a window (Wayland's) gets them from SDL as the texture of
+    // a renderer, as SDL does by default.
+    if (driver_draws_pixels(SDL_GetCurrentVideoDriver())) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Twice the monitor's size where the desktop has room, else once.
     int scale = 1;
     SDL_Rect desk;
