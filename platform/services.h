@@ -55,6 +55,10 @@ uint32_t display_rgb(int display);         // 0xRRGGBB of a display colour
 // Drawing page access for the toolkit (pictures, fonts, cell text).
 void pset(int x, int y, int colour);  // low 4 bits of colour; outside dropped
 int pget(int x, int y);               // 0 outside the surface
+// Eight pixels of a row as one byte of the EGA's colour planes: pixel x + j
+// takes bit 7 - j of bits in each plane of planes (bit k plane k) and keeps
+// its other planes. Pixels beyond the surface are dropped.
+void pset_bits(int x, int y, uint8_t bits, int planes);
 const uint8_t* page_pixels(int page);  // PAGE_BYTES colour numbers
 // Puts a rectangle's corners in order and cuts it to the surface; false
 // when none of it lies on the surface.

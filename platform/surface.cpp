@@ -163,6 +163,18 @@ void pset(int x, int y, int colour) {
 
 int pget(int x, int y) { return inside(x, y) ? pages[drawing][y * SCREEN_W + x] : 0; }
 
+void pset_bits(int x, int y, uint8_t bits, int planes) {
+    if (y < 0 || y >= SCREEN_H || x >= SCREEN_W || x <= -8) return;
+    planes &= 15;
+    uint8_t* row = pages[drawing] + y * SCREEN_W;
+    const int first = x < 0 ? -x : 0, end = std::min(8, SCREEN_W - x);
+    for (int j = first; j < end; ++j) {
+        const int set = (bits >> (7 - j)) & 1;
+        row[x + j] = static_cast<uint8_t>((row[x + j] & ~planes) | (-set & planes));
+    }
+    changed_page(drawing);
+}
+
 const uint8_t* page_pixels(int page) { return pages[valid_page(page) ? page : 0]; }
 
 uint64_t display_generation() { return generation; }

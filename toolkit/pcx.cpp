@@ -37,19 +37,8 @@ void put_byte(const Pen& pen, uint8_t data) {
     if (pen.row < 0 || pen.row >= SCREEN_H) return;
     const long left = pen.x + 8 * pen.byte_counter;
     if (left >= SCREEN_W || left + 8 <= 0) return;
-    for (int j = 0; j < 8; ++j) {
-        const int px = static_cast<int>(left + j);
-        if (px < 0 || px >= SCREEN_W) continue;
-        const bool set = (data >> (7 - j)) & 1;
-        if (pen.four_planes) {
-            const int mask = 1 << pen.plane;
-            const int old = pget(px, pen.row);
-            pset(px, pen.row, set ? (old | mask) : (old & ~mask));
-        } else {
-            // A one-plane picture goes into all four planes at once.
-            pset(px, pen.row, set ? 15 : 0);
-        }
-    }
+    // A one-plane picture goes into all four planes at once.
+    pset_bits(static_cast<int>(left), pen.row, data, pen.four_planes ? 1 << pen.plane : 15);
 }
 
 void advance(Pen& pen) {

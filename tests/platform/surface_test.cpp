@@ -2,6 +2,8 @@
 // palette and what the player is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -102,6 +104,44 @@ TEST_F(Surface, PageZeroOperationsIgnoreTheDrawingPage) {
     EXPECT_EQ(POINTCOLOR(640, 349), 0);
     pset(7, 7, 0x1F);  // low four bits only
     EXPECT_EQ(pget(7, 7), 15);
+}
+
+// A byte of the colour planes: its pixels in order, bit 7 leftmost, only
+// the planes named change, and nothing beyond the surface's edges moves.
+TEST_F(Surface, PsetBitsWritesTheNamedPlanesOfEightPixels) {
+    struct Case {
+        int x, y;
+        uint8_t bits;
+        int planes;
+        const char* row;  // colours of x 0-9 (or 630-639) afterwards, row y; the rest stays 5
+    };
+    const Case CASES[] = {
+        {1, 3, 0xA5, 15, "5F0F00F0F5"},    // every plane: 15 or 0
+        {1, 3, 0xA5, 2, "5757557575"},     // plane 1 set or cleared, the others kept (5 = 0101)
+        {1, 3, 0xFF, 0x18, "5DDDDDDDD5"},  // only the low four bits name planes
+        {-3, 3, 0xFF, 15, "FFFFF55555"},   // cut at the left edge
+        {635, 3, 0x81, 15, "55555F0000"},  // cut at the right edge, x 630-639
+        {0, 350, 0xFF, 15, "5555555555"},  // below the surface: nothing
+        {0, -1, 0xFF, 15, "5555555555"},
+        {-8, 3, 0xFF, 15, "5555555555"},
+        {640, 3, 0xFF, 15, "5555555555"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        DRAWPAGE(1);
+        const uint8_t* page = page_pixels(1);
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; ++x) pset(x, y, 5);
+        pset_bits(c.x, c.y, c.bits, c.planes);
+        const int row = c.y >= 0 && c.y < SCREEN_H ? c.y : 3, from = c.x >= 630 ? 630 : 0;
+        std::string got;
+        for (int x = from; x < from + 10; ++x) got += "0123456789ABCDEF"[page[row * SCREEN_W + x]];
+        EXPECT_EQ(got, c.row);
+        EXPECT_EQ(painted(1, 5).count + static_cast<int>(std::count_if(got.begin(), got.end(), [](char k) { return k != '5'; })),
+                  PAGE_BYTES)
+            << "a pixel outside the ten changed";
+        EXPECT_EQ(painted(0, 5).count, 0) << "page 0 is not the drawing page";
+    }
 }
 
 TEST_F(Surface, GetimageAndPutimageRoundTrip) {
