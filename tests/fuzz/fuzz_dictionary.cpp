@@ -25,7 +25,7 @@ void check(bool fact) {
 }
 
 void enter_work_folder() {
-    static InWorkFolder work("fuzz-dic");
+    static InWorkFolder work("fuzz-dic", true);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 bool enter_scratch_folder() {
-    static InWorkFolder work("fuzz-getfont");
+    static InWorkFolder work("fuzz-getfont", true);
     return true;
 }
 

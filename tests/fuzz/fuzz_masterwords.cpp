@@ -19,7 +19,7 @@ void check(bool fact) {
 }
 
 void enter_work_folder() {
-    static InWorkFolder work("fuzz-mw");
+    static InWorkFolder work("fuzz-mw", true);
 }
 
 }  // namespace

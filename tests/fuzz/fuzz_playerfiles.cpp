@@ -22,7 +22,7 @@ void check(bool fact) {
 }
 
 void enter_work_folder() {
-    static InWorkFolder work("fuzz-players");
+    static InWorkFolder work("fuzz-players", true);
 }
 
 std::string whole(const std::string& name) {

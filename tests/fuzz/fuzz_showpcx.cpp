@@ -1,11 +1,10 @@
 // Picture files of any content: SHOWPCX must show what it can and give an
-// error value, never write outside the page or stop.
+// error value, never write outside the page, left of or above where the
+// picture goes, or stop.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/services.h"
 #include "toolkit/pcx.h"
@@ -14,10 +13,16 @@
 namespace {
 
 std::string scratch_file() {
-    static WorkFolder folder("fuzz-showpcx");
+    static WorkFolder folder("fuzz-showpcx", true);
     static const std::string path = (folder.path / "FUZZ.PCX").string();
     return path;
 }
+
+void check(bool fact) {
+    if (!fact) std::abort();
+}
+
+constexpr int MARK = 6;  // the colour of the rows and columns no picture at (3, 1) may touch
 
 }  // namespace
 
@@ -28,13 +33,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
+    // One place a picture: the game's own (0, 0), a place off the byte
+    // grid, and the last pixel, where all but a corner is cut off. The
+    // place follows the input's length, so every place meets every kind of
+    // file.
     struct At { int x, y; };
-    for (At at : {At{0, 0}, At{3, 1}, At{637, 347}}) {
-        int16_t error = 77;
-        SHOWPCX(path, at.x, at.y, error);
-        if (error != 0 && error != -2 && error != 77) std::abort();
-        if (size == 0 && error != 77) std::abort();
-        if (size > 0 && data[0] != 10 && error != -2) std::abort();
+    static constexpr At PLACES[] = {{0, 0}, {3, 1}, {637, 347}};
+    const At at = PLACES[size % 3];
+    if (at.x == 3) {
+        FILLBOX(0, 0, 639, 0, MARK);
+        FILLBOX(0, 0, 2, 349, MARK);
+    }
+    int16_t error = 77;
+    SHOWPCX(path, at.x, at.y, error);
+    check(error == 0 || error == -2 || error == 77);
+    check(size > 0 || error == 77);
+    check(size == 0 || data[0] == 10 || error == -2);
+    if (at.x == 3) {
+        const uint8_t* page = page_pixels(0);
+        for (int x = 0; x < SCREEN_W; ++x) check(page[x] == MARK);
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < 3; ++x) check(page[y * SCREEN_W + x] == MARK);
     }
     return 0;
 }
