@@ -52,11 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string written = progress_bytes(lines, rest);
     progress_lines(written, again, rest_again);
     check(again == lines && rest_again == rest);
+    // The restore of every line that holds words (one that holds none
+    // restores none: the unit tests have it).
     for (int i = 1; i <= 100; ++i) {
+        const int16_t words = found_in_line(lines[i]);
+        if (words == 0) continue;
         WordList found;
         int16_t count = 0;
         restore_found_words(lines[i], found, count);
-        check(count == found_in_line(lines[i]) && std::is_sorted(found.begin() + 1, found.begin() + 1 + count));
+        check(count == words && std::is_sorted(found.begin() + 1, found.begin() + 1 + count));
     }
 
     // The save: the lines of CRATE get the puzzle's words, the others stay.
