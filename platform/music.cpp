@@ -20,6 +20,8 @@ double note_frequency(int semitones_from_o0_c) {
     return 440.0 * std::pow(2.0, (semitones_from_o0_c - 33) / 12.0);
 }
 
+constexpr int MAX_DOTS = 8;
+
 struct Reader {
     const std::string& text;
     size_t at = 0;
@@ -47,12 +49,14 @@ struct Reader {
         }
         return static_cast<int>(value);
     }
-    // Each dot stretches the note by half again.
+    // Each dot stretches the note by half again, up to the eighth: a run of
+    // dots would otherwise make a note no clock can hold. Further dots are
+    // passed over.
     double dots() {
         double factor = 1.0;
-        while (peek() == '.') {
+        for (int n = 0; peek() == '.'; ++n) {
             ++at;
-            factor *= 1.5;
+            if (n < MAX_DOTS) factor *= 1.5;
         }
         return factor;
     }
