@@ -18,21 +18,16 @@
 
 namespace {
 
-constexpr int MAX_LINES = 169;  // lines held of a text
-constexpr size_t LINE_WIDTH = 71;
+constexpr int MAX_LINES = TEXT_LINES;
+constexpr size_t LINE_WIDTH = TEXT_LINE_WIDTH;
 constexpr long READ_LIMIT = 1L << 20;  // bytes of a text read at most
 constexpr int ROWS = 20;        // window rows 3-22
 constexpr int TEXT_FG = 15;
 constexpr int TEXT_BG = 1;
 
-using Lines = std::array<std::string, MAX_LINES + 1>;  // slot 0 unused
+}  // namespace
 
-// Reads at most 169 lines of the file, each cut to its first 71 characters;
-// returns how many. Lines end with CR LF, a bare LF or a bare CR; a last line
-// without an ending still counts. Further lines are not read. error gets 0,
-// or the file error number when the file cannot be opened (opened false, no
-// lines) or a read fails (the lines before it are kept).
-int read_text(const std::string& name, Lines& lines, int16_t& error, bool& opened) {
+int read_text_lines(const std::string& name, TextLines& lines, int16_t& error, bool& opened) {
     error = 0;
     std::FILE* file = open_data_file(name, error);
     opened = file != nullptr;
@@ -66,16 +61,18 @@ int read_text(const std::string& name, Lines& lines, int16_t& error, bool& opene
     return count;
 }
 
+namespace {
+
 // The reason a text could not be shown whole, as the line after what was
 // read (the last line when the page is full).
-void note_error(const std::string& name, int16_t error, bool opened, Lines& lines, int& count) {
+void note_error(const std::string& name, int16_t error, bool opened, TextLines& lines, int& count) {
     const std::string text = name + (opened ? " CANNOT BE READ FURTHER: " : " CANNOT BE OPENED: ") +
                              dos_error_text(error);
     if (count < MAX_LINES) ++count;
     lines[static_cast<size_t>(count)] = text.substr(0, LINE_WIDTH);
 }
 
-void draw_rows(const Lines& lines, int last, int top) {
+void draw_rows(const TextLines& lines, int last, int top) {
     for (int i = 1; i <= ROWS; ++i) {
         int n = top + i - 1;
         std::string text = n <= last ? fit_text(lines[static_cast<size_t>(n)], 72)
@@ -97,11 +94,11 @@ void VIEWTEXT(TextPage which) {
     BOX(7, 5, 631, 343, 0);
     TEXTCELL("ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT", 24, 14, 14, 1);
 
-    Lines lines;
+    TextLines lines;
     const std::string name = directions ? "LEXATON.OV7" : "LEXATON.OV6";
     int16_t error = 0;
     bool opened = false;
-    int count = read_text(name, lines, error, opened);
+    int count = read_text_lines(name, lines, error, opened);
     if (error) note_error(name, error, opened, lines, count);
     // Trailing empty lines are never scrolled into view.
     int last = count;
