@@ -179,23 +179,6 @@ void arm_leading_shots() {
         play_line(script[next_line++]);
 }
 
-bool parse_start(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char tail;
-    if (text.size() != 19 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-        return false;
-    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
-    // A date that does not exist comes back from the calendar as another.
-    int cy = 0, cm = 0, cd = 0;
-    civil_from_days(days_from_civil(y, mo, d), cy, cm, cd);
-    if (y < 1 || mo < 1 || mo > 12 || cy != y || cm != mo || cd != d || h > 23 || mi > 59 || s > 59 || h < 0 ||
-        mi < 0 || s < 0)
-        return false;
-    set_clock(y, mo, d, ((h * 60.0 + mi) * 60.0 + s) * 1000.0);
-    return true;
-}
-
 constexpr const char* USAGE =
     "usage: lexaton-headless --script FILE [--dir GAME_DIR] [--out DIR]\n"
     "                        [--start \"YYYY-MM-DD HH:MM:SS\"] [--printer ready|offline|refusing]\n"
@@ -294,39 +277,17 @@ void backend_file_change(const char* operation, const std::string& name) {
 }
 
 bool platform_start(int argc, char** argv) {
-    std::string script_path, dir, out = ".", start, printer_name = "ready", crash;
-    bool count = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--count-file-ops") {
-            count = true;
-            continue;
-        }
-        if (option != "--script" && option != "--dir" && option != "--out" && option != "--start" &&
-            option != "--printer" && option != "--crash-at")
-            return usage_error("unknown option " + option);
-        if (i + 1 >= argc) return usage_error(option + " needs a value");
-        const std::string value = argv[++i];
-        if (option == "--script") script_path = value;
-        if (option == "--dir") dir = value;
-        if (option == "--out") out = value;
-        if (option == "--start") start = value;
-        if (option == "--printer") printer_name = value;
-        if (option == "--crash-at") crash = value;
-    }
-    if (script_path.empty()) return usage_error("--script FILE is required");
+    RunnerOptions options;
+    std::string message;
+    if (!parse_command_line(argc, argv, options, message)) return usage_error(message);
     start_state();
-    if (!start.empty() && !parse_start(start)) return usage_error("--start is \"YYYY-MM-DD HH:MM:SS\": " + start);
-    if (!printer_state_by_name(printer_name, printer)) return usage_error("--printer is ready, offline or refusing");
-    if (!crash.empty()) {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long n = std::strtoull(crash.c_str(), &end, 10);
-        if (crash[0] < '1' || crash[0] > '9' || *end != '\0' || errno != 0)
-            return usage_error("--crash-at is a whole number from 1: " + crash);
-        crash_at = n;
-    }
-    count_file_operations = count;
+    set_clock(options.year, options.month, options.day, options.ms_since_midnight);
+    printer = options.printer;
+    crash_at = options.crash_at;
+    count_file_operations = options.count_file_ops;
+    const std::string& script_path = options.script;
+    const std::string& dir = options.dir;
+    std::string out = options.out;
 
     std::string text, error;
     int error_number = 0;
@@ -336,7 +297,6 @@ bool platform_start(int argc, char** argv) {
 
     // The output folder is named from where the runner was started, and
     // made with every folder on its way.
-    if (out.empty()) out = ".";
     if (out[0] != '/') {
         char here[4096];
         if (!getcwd(here, sizeof here)) fail(1, std::string("cannot read the current folder: ") + std::strerror(errno));

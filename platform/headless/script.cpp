@@ -2,6 +2,8 @@
 #include "platform/headless/script.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -183,6 +185,75 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
             return fail("unknown command");
         }
         lines.push_back(out);
+    }
+    return true;
+}
+
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS", digits where the pattern has letters, a day the
+// calendar has.
+bool parse_start(const std::string& text, RunnerOptions& options) {
+    static constexpr char PATTERN[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof PATTERN - 1) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (PATTERN[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != PATTERN[i])
+            return false;
+    auto field = [&](size_t at, size_t n) { return std::atoi(text.substr(at, n).c_str()); };
+    const int y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2),
+              s = field(17, 2);
+    // A date that does not exist comes back from the calendar as another.
+    int cy = 0, cm = 0, cd = 0;
+    civil_from_days(days_from_civil(y, mo, d), cy, cm, cd);
+    if (y < 1 || mo < 1 || mo > 12 || cy != y || cm != mo || cd != d || h > 23 || mi > 59 || s > 59) return false;
+    options.year = y;
+    options.month = mo;
+    options.day = d;
+    options.ms_since_midnight = ((h * 60.0 + mi) * 60.0 + s) * 1000.0;
+    return true;
+}
+
+}  // namespace
+
+bool parse_command_line(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
+    options = RunnerOptions{};
+    std::string start, printer = "ready", crash;
+    bool script_given = false;
+    auto fail = [&](const std::string& why) {
+        error = why;
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--count-file-ops") {
+            options.count_file_ops = true;
+            continue;
+        }
+        if (option != "--script" && option != "--dir" && option != "--out" && option != "--start" &&
+            option != "--printer" && option != "--crash-at")
+            return fail("unknown option " + option);
+        if (i + 1 >= argc) return fail(option + " needs a value");
+        const std::string value = argv[++i];
+        if (option == "--script") {
+            options.script = value;
+            script_given = !value.empty();
+        }
+        if (option == "--dir") options.dir = value;
+        if (option == "--out") options.out = value.empty() ? "." : value;
+        if (option == "--start") start = value;
+        if (option == "--printer") printer = value;
+        if (option == "--crash-at") crash = value;
+    }
+    if (!script_given) return fail("--script FILE is required");
+    if (!start.empty() && !parse_start(start, options)) return fail("--start is \"YYYY-MM-DD HH:MM:SS\": " + start);
+    if (!printer_state_by_name(printer, options.printer)) return fail("--printer is ready, offline or refusing");
+    if (!crash.empty()) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long n = std::strtoull(crash.c_str(), &end, 10);
+        if (crash[0] < '1' || crash[0] > '9' || *end != '\0' || errno != 0)
+            return fail("--crash-at is a whole number from 1: " + crash);
+        options.crash_at = n;
     }
     return true;
 }

@@ -1,7 +1,9 @@
-// The runner's key script: its lines, parsed and checked before the game
-// starts, and the key names that script lines and tests use.
+// The runner's inputs: its command line and its key script, each parsed and
+// checked before the game starts, and the key names that script lines and
+// tests use.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,3 +42,18 @@ bool script_key_for_char(char c, ScriptKey& key);
 bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
 // Puts a key into the type-ahead buffer as the keyboard would.
 void script_press(const ScriptKey& key);
+
+// The runner's command line (README "The scripted runner").
+struct RunnerOptions {
+    std::string script;           // --script FILE
+    std::string dir;              // --dir GAME_DIR; "" the current folder
+    std::string out = ".";        // --out DIR
+    int year = 2026, month = 1, day = 1;      // --start
+    double ms_since_midnight = 9 * 3600000.0;
+    PrinterState printer = PrinterState::Ready;  // --printer
+    uint64_t crash_at = 0;        // --crash-at N; 0 never
+    bool count_file_ops = false;  // --count-file-ops
+};
+// Parses argv[1..argc-1]; on a bad command line, false with the message
+// (naming the option) in error. A later option of the same name wins.
+bool parse_command_line(int argc, const char* const* argv, RunnerOptions& options, std::string& error);

@@ -215,6 +215,8 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
         {"key Enter\n", "--start \"2026-02-30 10:00:00\"", "--start is"},
         {"key Enter\n", "--start \"2026-01-01 24:00:00\"", "--start is"},
         {"key Enter\n", "--start 2026-01-01", "--start is"},
+        {"key Enter\n", "--start \"+026-01-01 09:00:00\"", "--start is"},  // digits only
+        {"key Enter\n", "--start \"2026-01- 1 09:00:00\"", "--start is"},
         {"key Enter\n", "--printer busy", "--printer is ready, offline or refusing"},
         {"key Enter\n", "--dir nowhere", "cannot enter the game folder nowhere"},
         {"key Return\n", "", "line 1: unknown key name"},
