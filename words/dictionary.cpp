@@ -39,6 +39,9 @@ namespace {
 
 constexpr int RECORD = 128;
 constexpr size_t ITEMS_LIMIT = 127;    // bytes of items and commas; one zero byte at least
+// The largest dictionary used: over a hundred times the game's own, which
+// holds some 34 000 words in 140 KB.
+constexpr off_t DICTIONARY_LIMIT = 16 << 20;
 constexpr int LIST_SLOTS = 51;         // words the work list holds (slots 1-51)
 constexpr unsigned char MARKER = 91;   // 91 + s: s letters shared with the word before
 constexpr unsigned char NEXT_ITEM = 0x2C;  // a byte below this after a comma ends the items
@@ -293,11 +296,12 @@ bool encode_slots(int first, int last, std::string& record) {
 
 // The whole file as it is now, and R made to match it: a change starts from
 // the file as it is, even one another program has rewritten or cut short
-// since it was opened. False, with the error noted, when it cannot be read.
+// since it was opened. False, with the error noted, when it cannot be read
+// or has grown larger than any dictionary (never copied: 61, too large).
 bool current_file(std::string& image) {
     struct stat st {};
-    if (fstat(handle, &st) != 0) {
-        note_failure(errno);
+    if (fstat(handle, &st) != 0 || st.st_size > DICTIONARY_LIMIT) {
+        note_failure(st.st_size > DICTIONARY_LIMIT ? EFBIG : errno);
         return false;
     }
     image.assign(static_cast<size_t>(st.st_size), '\0');
@@ -360,16 +364,21 @@ void put_record(std::string& image, int32_t r, const std::string& record) {
 }
 
 // A dictionary that cannot be opened (no such folder, a folder of that
-// name, a file the user may not read) is as good as missing: the game plays
-// on, and the next request tries again. A missing file is not made here.
+// name, a file the user may not read, a pipe or a device) is as good as
+// missing: the game plays on, and the next request tries again. A missing
+// file is not made here. So is one larger than any dictionary could be:
+// its records are never searched (a long run of empty ones would be walked
+// at every look-up), mapped, read or copied.
 bool open_dictionary() {
-    handle = open(file_name.c_str(), O_RDWR | O_CLOEXEC);
+    // Without waiting: a pipe that nobody writes to would hold the open.
+    handle = open(file_name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     writable = handle >= 0;
     if (handle < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
-        handle = open(file_name.c_str(), O_RDONLY | O_CLOEXEC);  // look-ups still work
+        handle = open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);  // look-ups still work
     if (handle < 0) return false;
     struct stat st {};
-    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > DICTIONARY_LIMIT ||
+        fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(handle);
         handle = -1;
         return false;

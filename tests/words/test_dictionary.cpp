@@ -13,6 +13,7 @@
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -368,6 +369,39 @@ TEST_F(Dictionary, MissingOrEmptyFileAnswers53AndLeavesNothing) {
     // The dictionary stayed closed: a file put there later is opened.
     write_records({{SENTINEL, "CAT"}});
     EXPECT_EQ(look("CAT"), -1);
+}
+
+// No file to use: a pipe nobody writes to (never waited on), a device, and
+// a file larger than any dictionary (16 MB: a long run of empty records in
+// it would be walked at every look-up). Each answers as a missing file and
+// stays as it was; a file of just 16 MB is still used, until it grows.
+TEST_F(Dictionary, PipesDevicesAndFilesTooLargeAnswer53) {
+    const std::string head = record_of({SENTINEL, "CAT"});
+    ASSERT_EQ(mkfifo("PIPE.DIC", 0644), 0);
+    fs::create_symlink("/dev/zero", "ZERO.DIC");
+    std::ofstream("HUGE.DIC", std::ios::binary) << head;
+    fs::resize_file("HUGE.DIC", (16 << 20) + 128);
+    std::ofstream("LARGE.DIC", std::ios::binary) << head;
+    fs::resize_file("LARGE.DIC", 16 << 20);
+    for (const char* name : {"PIPE.DIC", "ZERO.DIC", "HUGE.DIC"}) {
+        dictionary_use_file(name);
+        for (int16_t code : {0, 1, 97}) EXPECT_EQ(ask("CAT", code), 53) << name << " " << code;
+    }
+    dictionary_use_file("LARGE.DIC");
+    EXPECT_EQ(look("CAT"), -1);
+    // Grown past the limit behind the game's back: a change is refused as
+    // a file too large for the disk (61), and the file is never copied.
+    fs::resize_file("LARGE.DIC", (16 << 20) + 128);
+    EXPECT_EQ(ask("DOG", 1), 61);
+    EXPECT_EQ(fs::file_size("LARGE.DIC"), (16u << 20) + 128);
+    dictionary_use_file("LEXATON.DIC");
+    EXPECT_TRUE(fs::is_fifo("PIPE.DIC"));
+    EXPECT_TRUE(fs::is_symlink("ZERO.DIC"));
+    EXPECT_EQ(fs::file_size("HUGE.DIC"), (16u << 20) + 128);
+    std::ifstream huge("HUGE.DIC", std::ios::binary);
+    std::string first(128, '\0');
+    huge.read(first.data(), 128);
+    EXPECT_EQ(first, head);
 }
 
 TEST_F(Dictionary, TrailingPartialRecordIsNotARecord) {
