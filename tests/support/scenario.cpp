@@ -1,7 +1,10 @@
 #include "tests/support/scenario.h"
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -82,8 +85,38 @@ GameRun play_game(const std::string& script, const std::string& dir) {
     return run_game("key 1\n" + script, dir.empty() ? game_with_players() : dir);
 }
 
-GameRun run_game(const std::string& script, const std::string& dir, const std::string& start,
-                 const std::string& options) {
+namespace {
+
+// The exit status of sh -c command, or TIMED_OUT once it has run for
+// seconds (then it and everything it started are ended). 0 seconds: no limit.
+int run_command(const std::string& command, double seconds) {
+    if (seconds <= 0) {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return TIMED_OUT;
+        }
+        usleep(2000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+GameRun run(const std::string& script, const std::string& dir, const std::string& start,
+            const std::string& options, double seconds, int rss_mb) {
     GameRun run;
     run.dir = dir.empty() ? game_copy() : dir;
     fs::path out = fs::path(run.dir).parent_path() / ("out-" + std::to_string(std::rand()));
@@ -91,12 +124,12 @@ GameRun run_game(const std::string& script, const std::string& dir, const std::s
     run.out = out.string();
     fs::path script_file = out / "script.txt";
     std::ofstream(script_file) << script;
-    std::string command = std::string("'") + LEXATON_HEADLESS + "' --script '" +
-                          script_file.string() + "' --dir '" + run.dir + "' --out '" +
-                          run.out + "' --start '" + start + "' " + options + " > '" + (out / "stdout").string() +
-                          "' 2>&1";
-    int status = std::system(command.c_str());
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string memory =
+        rss_mb > 0 ? "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(rss_mb) + "\" " : "";
+    std::string command = memory + "'" + LEXATON_HEADLESS + "' --script '" + script_file.string() + "' --dir '" +
+                          run.dir + "' --out '" + run.out + "' --start '" + start + "' " + options + " > '" +
+                          (out / "stdout").string() + "' 2>&1";
+    run.exit_code = run_command(command, seconds);
     run.output = file_bytes((out / "stdout").string());
     for (const auto& entry : fs::directory_iterator(out)) {
         if (entry.path().extension() != ".page") continue;
@@ -114,6 +147,21 @@ GameRun run_game(const std::string& script, const std::string& dir, const std::s
         if (fields && s.tone) run.sounds.push_back(s);
     }
     return run;
+}
+
+}  // namespace
+
+GameRun run_game(const std::string& script, const std::string& dir, const std::string& start,
+                 const std::string& options) {
+    return run(script, dir, start, options, 0, 0);
+}
+
+GameRun run_game_bounded(const std::string& script, const std::string& dir, double seconds, int rss_mb) {
+    return run(script, dir, "2026-01-01 09:00:00", "", seconds, rss_mb);
+}
+
+bool sanitizer_report(const GameRun& run) {
+    return run.output.find("Sanitizer") != std::string::npos || run.output.find("runtime error:") != std::string::npos;
 }
 
 uint8_t pixel(const Page& page, int x, int y) {

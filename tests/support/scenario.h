@@ -33,6 +33,14 @@ std::string game_copy(const std::map<std::string, std::string>& replace = {});
 GameRun run_game(const std::string& script, const std::string& dir = "",
                  const std::string& start = "2026-01-01 09:00:00", const std::string& options = "");
 
+// The same within bounds: a run still going after seconds is ended (all of
+// it) and reported with exit_code TIMED_OUT; on the sanitizer build a run
+// that holds more than rss_mb of memory ends with the sanitizer's report.
+constexpr int TIMED_OUT = -2;
+GameRun run_game_bounded(const std::string& script, const std::string& dir, double seconds, int rss_mb);
+// A sanitizer's report, or the runner's, in what a run wrote.
+bool sanitizer_report(const GameRun& run);
+
 // A fresh copy of the game folder with players on the roster, each with a
 // new player's progress file (the folder's own master words, each followed
 // by a comma); files named in replace are written first.
