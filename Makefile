@@ -3,6 +3,8 @@
 # make test   installs what is missing, builds with the sanitizers and runs
 #             every test (unit, scenario, fuzz)
 # make bench  runs the benchmarks (on request only)
+# make fuzz-long  runs every fuzz target to a million inputs (on request
+#             only; FUZZ_RUNS=N for another number)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What playing needs: no test or benchmark library.
@@ -13,8 +15,10 @@ BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-d
 DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
 DEB_CHECK_PKGS := debootstrap
 
-.PHONY: play check-display test build bench deb deb-check screenshot deps-build deps-test deps-bench \
-        deps-deb deps-deb-check deps-screenshot clean
+FUZZ_RUNS ?= 1000000
+
+.PHONY: play check-display test build bench fuzz-long fuzz-build deb deb-check screenshot deps-build \
+        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -60,11 +64,19 @@ test: deps-test
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest -j $(JOBS) --output-on-failure
 	@if command -v clang++ >/dev/null 2>&1; then \
-	  cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_BUILD_TYPE=Debug -DLEXATON_SANITIZE=ON -DLEXATON_LIBFUZZER=ON -DLEXATON_WINDOW=OFF && \
-	  cmake --build build/fuzz -j $(JOBS) --target fuzzers && \
+	  $(MAKE) --no-print-directory fuzz-build && \
 	  cd build/fuzz && ctest -j $(JOBS) --output-on-failure; \
 	else echo "clang++ not found: the fuzz targets ran with the built-in driver only"; fi
+
+# The libFuzzer programs (clang), in build/fuzz.
+fuzz-build:
+	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=Debug -DLEXATON_SANITIZE=ON -DLEXATON_LIBFUZZER=ON -DLEXATON_WINDOW=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+
+fuzz-long: deps-test
+	@$(MAKE) --no-print-directory fuzz-build
+	tests/fuzz/run-long build/fuzz $(FUZZ_RUNS) $(JOBS)
 
 bench: deps-bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_BENCH=ON
