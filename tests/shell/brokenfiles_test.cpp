@@ -96,14 +96,16 @@ void break_file(const fs::path& path, Kind kind) {
 
 // Shot at the first poll (the missing-files screen, or the roster on a
 // first start); a player added and chosen, a puzzle on the first master
-// word with three tiles taken and checked, both text pages looked at, and
-// a confirmed quit. The T T after it would switch the sound off and on
+// word with three tiles taken and checked, a word added to the dictionary
+// (its answer shot as it shows), both text pages looked at, and a
+// confirmed quit. The T T after it would switch the sound off and on
 // again, with its tone, had the game gone on.
 const char* const SCRIPT =
     "shot first\n"
     "type ab\nkey Enter\nkey 1\n"
     "key C\nkey Enter\n"
     "key Space\nkey Right\nkey Space\nkey Right\nkey Space\nkey Down\n"
+    "key D\nkey A\ntype qwerty\nkey Enter\nshot-at-wait added\nkey Y\nkey Enter\n"
     "key G\nshot directions\nkey PgDn\nkey Esc\n"
     "key O\nshot maker\nkey Esc\n"
     "key Q\nkey Y\n"
@@ -143,6 +145,19 @@ void expect_sound_outcome(const std::string& file, Kind kind, const GameRun& run
         EXPECT_EQ(cell_row(run.shots.at(page), 24, 14, 51, 14),
                   "ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT")
             << page;
+    }
+    // The add's answer on the dialog's message line: done, or why not. A
+    // dictionary that is no file to use is missing to the game.
+    ASSERT_EQ(run.shots.count("added"), 1u);
+    const std::string said = cell_row(run.shots.at("added"), 18, 23, 29, 15);
+    const bool unusable = file == "LEXATON.DIC" && (kind == Kind::Missing || kind == Kind::Empty ||
+                                                    kind == Kind::Cut1 || kind == Kind::Huge ||
+                                                    kind == Kind::Folder || kind == Kind::Pipe ||
+                                                    kind == Kind::Device || kind == Kind::Unreadable);
+    if (unusable) {
+        EXPECT_EQ(said, "NOT ADDED: NO DICTIONARY FILE");
+    } else if (said.compare(0, 11, "NOT ADDED: ") != 0) {
+        EXPECT_EQ(said.substr(12, 5), "ADDED") << said;
     }
     EXPECT_EQ(tones(run, 400, 0.3), 1u) << "the quit's question";
     EXPECT_EQ(tones(run, 300, 0.5), 0u) << "the game went on after the quit";
