@@ -236,12 +236,15 @@ int32_t find_record(const std::string& key) {
 }
 
 // The walk: is the key among the words of record r? Reads the items in
-// order until one is not less than the key.
+// order until one is not less than the key. A record whose first item is
+// empty (damaged) holds no words here, as it holds none for the search: a
+// word behind such an item could be seen but never deleted, and stay seen
+// after an add elsewhere had moved the search past it.
 bool record_holds(int32_t r, const std::string& key) {
     read_record(r);
     ItemReader reader;
     std::string item, current;
-    if (buffer[0] == 0 || !next_item(reader, item)) return false;
+    if (buffer[0] == 0 || !next_item(reader, item) || item.empty()) return false;
     decode(item, current, reader);
     while (current < key && next_item(reader, item)) decode(item, current, reader);
     return current == key;

@@ -357,6 +357,24 @@ TEST_F(Dictionary, EmptiedRecordIsPassedOverAndTakesWordsAgain) {
     EXPECT_EQ(read_dictionary_strictly(file()).fault, "");
 }
 
+// A damaged record whose first item is empty holds no words for any
+// request: the search passes over it, and so does the walk. Its ANT was
+// once seen by look-ups the moment a delete had moved the search onto it,
+// though no delete could take it out.
+TEST_F(Dictionary, RecordOpeningWithAnEmptyItemHoldsNoWords) {
+    write_file(raw_record(",ANT,BEE,") + std::string(128, '\0'));
+    EXPECT_EQ(look("ANT"), 0);
+    EXPECT_EQ(ask("ANT", 1), -1);  // into record 2, the first that takes words
+    EXPECT_EQ(ask("COT", 1), -1);
+    EXPECT_EQ(record(file(), 2), raw_record("ANT,COT,"));
+    EXPECT_EQ(ask("ANT", 97), -1);
+    EXPECT_EQ(look("ANT"), 0);
+    EXPECT_EQ(look("BEE"), 0);
+    EXPECT_EQ(ask("BEE", 97), 0);
+    EXPECT_EQ(look("COT"), -1);
+    EXPECT_EQ(record(file(), 1), raw_record(",ANT,BEE,"));
+}
+
 TEST_F(Dictionary, MissingOrEmptyFileAnswers53AndLeavesNothing) {
     for (int16_t code : {0, 1, 97, 5}) {
         EXPECT_EQ(ask("CAT", code), 53) << code;
