@@ -5,7 +5,8 @@
 // compared pixel for pixel), sound.log, printer.txt, and the game folder
 // after the run (folder.txt: every file's name, and its size and a hash of
 // its bytes unless it is as the build made it; the player files also whole
-// under folder/). After a deliberate
+// under folder/; an edited dictionary also as the words it gained and lost,
+// dictionary.txt). After a deliberate
 // change of what a replay shows or writes, rewrite the records with
 //
 //   LEXATON_REFRESH_REPLAYS=1 build/test/tests/test_shell --gtest_filter='Replay.*'
@@ -22,12 +23,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/services.h"
 #include "tests/support/scenario.h"
+#include "tests/words/dictionary_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,32 @@ std::string folder_listing(const std::string& dir) {
     return text;
 }
 
+// The dictionary a run left, against the one the build made: a line "+WORD"
+// for every word it gained and "-WORD" for every word it lost, in order;
+// empty when it is as built or gone.
+std::string dictionary_changes(const std::string& dir) {
+    const fs::path path = fs::path(dir) / "LEXATON.DIC";
+    if (!fs::is_regular_file(path)) return "";
+    const std::string bytes = file_bytes(path.string());
+    const std::string built = file_bytes((fs::path(LEXATON_GAME_DIR) / "LEXATON.DIC").string());
+    if (bytes == built) return "";
+    const DictionaryImage now = read_dictionary_strictly(bytes), then = read_dictionary_strictly(built);
+    if (!now.fault.empty()) return "unreadable: " + now.fault + "\n";
+    const std::vector<std::string> a = then.words(), b = now.words();
+    std::vector<std::string> lines;
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(lines));
+    for (std::string& word : lines) word = "+" + word;
+    std::vector<std::string> lost;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lost));
+    for (const std::string& word : lost) lines.push_back("-" + word);
+    std::sort(lines.begin(), lines.end(), [](const std::string& x, const std::string& y) {
+        return x.substr(1) < y.substr(1);
+    });
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text.empty() ? "the same words, stored otherwise\n" : text;
+}
+
 // What a run left: file name (relative to the record) -> bytes. Shots go
 // in as their RGB pixels, the rest as written.
 using Record = std::map<std::string, std::string>;
@@ -105,6 +134,7 @@ Record left_by(const GameRun& run) {
         }
     }
     record["folder.txt"] = folder_listing(run.dir);
+    if (const std::string changes = dictionary_changes(run.dir); !changes.empty()) record["dictionary.txt"] = changes;
     for (const auto& entry : fs::directory_iterator(run.dir))
         if (player_file(entry.path().filename().string()))
             record["folder/" + entry.path().filename().string()] = file_bytes(entry.path().string());
@@ -149,6 +179,8 @@ void rewrite(const fs::path& dir, const GameRun& run) {
             fs::copy_file(entry.path(), dir / name);
     }
     std::ofstream(dir / "folder.txt", std::ios::binary) << folder_listing(run.dir);
+    if (const std::string changes = dictionary_changes(run.dir); !changes.empty())
+        std::ofstream(dir / "dictionary.txt", std::ios::binary) << changes;
     for (const auto& entry : fs::directory_iterator(run.dir))
         if (player_file(entry.path().filename().string())) fs::copy_file(entry.path(), dir / "folder" / entry.path().filename());
 }
