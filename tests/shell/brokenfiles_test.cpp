@@ -186,16 +186,18 @@ INSTANTIATE_TEST_SUITE_P(EachFile, BrokenFile,
                              return name.substr(name.find('.') + 1);
                          });
 
-// A file the player may not read: as the others that are no file to read.
-// The superuser reads every file, so there the case cannot be made.
+// A file the player may not read (nor write): as the others that are no
+// file to read. The superuser reads every file, so it plays here without
+// that power.
 TEST(BrokenFileUnreadable, MissingFilesScreenOrPlays) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads files whatever their mode";
+    const std::string prefix = bound_by_file_modes();
+    if (prefix == "-") GTEST_SKIP() << "running as root, which here cannot give up reading files whatever their mode";
     for (const char* file : {"LEXATON.OV0", "LEXATON.OV1", "LEXATON.OV2", "LEXATON.OV4", "LEXATON.OV5",
                              "LEXATON.OV6", "LEXATON.OV7", "LEXATON.JFT", "LEXATON.DIC"}) {
         SCOPED_TRACE(file);
         const std::string dir = game_copy();
         break_file(fs::path(dir) / file, Kind::Unreadable);
-        expect_sound_outcome(file, Kind::Unreadable, run_game_bounded(SCRIPT, dir, SECONDS, RSS_MB));
+        expect_sound_outcome(file, Kind::Unreadable, run_game_bounded(SCRIPT, dir, SECONDS, RSS_MB, prefix));
     }
 }
 

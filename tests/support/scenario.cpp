@@ -116,7 +116,7 @@ int run_command(const std::string& command, double seconds) {
 }
 
 GameRun run(const std::string& script, const std::string& dir, const std::string& start,
-            const std::string& options, double seconds, int rss_mb) {
+            const std::string& options, double seconds, int rss_mb, const std::string& prefix = "") {
     GameRun run;
     run.dir = dir.empty() ? game_copy() : dir;
     fs::path out = fs::path(run.dir).parent_path() / ("out-" + std::to_string(std::rand()));
@@ -126,7 +126,7 @@ GameRun run(const std::string& script, const std::string& dir, const std::string
     std::ofstream(script_file) << script;
     const std::string memory =
         rss_mb > 0 ? "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(rss_mb) + "\" " : "";
-    std::string command = memory + "'" + LEXATON_HEADLESS + "' --script '" + script_file.string() + "' --dir '" +
+    std::string command = memory + prefix + "'" + LEXATON_HEADLESS + "' --script '" + script_file.string() + "' --dir '" +
                           run.dir + "' --out '" + run.out + "' --start '" + start + "' " + options + " > '" +
                           (out / "stdout").string() + "' 2>&1";
     run.exit_code = run_command(command, seconds);
@@ -156,8 +156,17 @@ GameRun run_game(const std::string& script, const std::string& dir, const std::s
     return run(script, dir, start, options, 0, 0);
 }
 
-GameRun run_game_bounded(const std::string& script, const std::string& dir, double seconds, int rss_mb) {
-    return run(script, dir, "2026-01-01 09:00:00", "", seconds, rss_mb);
+GameRun run_game_bounded(const std::string& script, const std::string& dir, double seconds, int rss_mb,
+                         const std::string& prefix) {
+    return run(script, dir, "2026-01-01 09:00:00", "", seconds, rss_mb, prefix);
+}
+
+std::string bound_by_file_modes() {
+    if (geteuid() != 0) return "";
+    // Without the two capabilities that pass over a file's mode, the
+    // superuser is held to the owner's bits like anyone else.
+    const std::string prefix = "setpriv --bounding-set=-dac_override,-dac_read_search -- ";
+    return std::system((prefix + "true > /dev/null 2>&1").c_str()) == 0 ? prefix : "-";
 }
 
 bool sanitizer_report(const GameRun& run) {

@@ -36,8 +36,15 @@ GameRun run_game(const std::string& script, const std::string& dir = "",
 // The same within bounds: a run still going after seconds is ended (all of
 // it) and reported with exit_code TIMED_OUT; on the sanitizer build a run
 // that holds more than rss_mb of memory ends with the sanitizer's report.
+// A prefix of the runner's command line may run it otherwise (see below).
 constexpr int TIMED_OUT = -2;
-GameRun run_game_bounded(const std::string& script, const std::string& dir, double seconds, int rss_mb);
+GameRun run_game_bounded(const std::string& script, const std::string& dir, double seconds, int rss_mb,
+                         const std::string& prefix = "");
+// The prefix that runs a command as a user whom the modes of files bind:
+// none for any user but the superuser; for the superuser, without its
+// power to read and write whatever a file's mode says. "-" when that
+// power cannot be given up here.
+std::string bound_by_file_modes();
 // A sanitizer's report, or the runner's, in what a run wrote.
 bool sanitizer_report(const GameRun& run);
 
