@@ -22,6 +22,10 @@ bool console_active();
 void render_display(uint32_t* argb);
 // The shown screen as colour numbers (the console drawn as colours 7 and 0).
 void render_display_colours(uint8_t* colours);
+// Colour numbers of the screen, as render_display_colours gives them, in
+// 0xAARRGGBB as the player sees them now (through the palette, or grey on
+// black while the console is on view).
+void display_argb(const uint8_t* colours, uint32_t* argb);
 // One row of the console text, 1-25, CONSOLE_COLUMNS characters.
 std::string console_text(int row);
 // Everything the core keeps put back as at start: pages, palette, console,

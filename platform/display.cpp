@@ -21,13 +21,23 @@ void render_display_colours(uint8_t* colours) {
     }
 }
 
-void render_display(uint32_t* argb) {
-    static uint8_t colours[PAGE_BYTES];
-    render_display_colours(colours);
+void display_argb(const uint8_t* colours, uint32_t* argb) {
     // The console is grey on black whatever the palette registers hold.
     const bool console = console_active();
     uint32_t lookup[16];
     for (int c = 0; c < 16; ++c)
         lookup[c] = 0xFF000000u | display_rgb(console ? (c == 7 ? 7 : 0) : palette_register(c));
-    for (int i = 0; i < PAGE_BYTES; ++i) argb[i] = lookup[colours[i]];
+    for (int i = 0; i < PAGE_BYTES; ++i) argb[i] = lookup[colours[i] & 15];
+}
+
+void render_display(uint32_t* argb) {
+    // The shown page goes through the palette as it stands, with no copy
+    // of its colours first: this runs at every present of the window.
+    if (!console_active()) {
+        display_argb(page_pixels(shown_page()), argb);
+        return;
+    }
+    static uint8_t colours[PAGE_BYTES];
+    render_display_colours(colours);
+    display_argb(colours, argb);
 }

@@ -97,7 +97,7 @@ void shot(const std::string& name) {
     static uint32_t argb[PAGE_BYTES];
     static uint8_t rgb[PAGE_BYTES * 3];
     render_display_colours(colours);
-    render_display(argb);
+    display_argb(colours, argb);
     for (int i = 0; i < PAGE_BYTES; ++i) {
         rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
         rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
