@@ -16,6 +16,7 @@
 
 #include "toolkit/datafile.h"
 #include "toolkit/doserror.h"
+#include "toolkit/strip.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ std::string font_file_name(const std::string& name) {
         base.resize(dot);
         while (!base.empty() && base.back() == ' ') base.pop_back();
     }
-    for (char& c : base) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
+    UPCASE(base);
     return name.substr(0, start) + base + ".JFT";
 }
 
