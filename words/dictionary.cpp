@@ -48,8 +48,8 @@ constexpr unsigned char NEXT_ITEM = 0x2C;  // a byte below this after a comma en
 constexpr char COMMA = ',';
 const std::string SENTINEL = "\x01";
 
-constexpr int16_t ADD = 1;
-constexpr int16_t DELETE = 97;
+constexpr int16_t ADD = DICTIONARY_ADD;
+constexpr int16_t DELETE = DICTIONARY_DELETE;
 constexpr int16_t PRESENT = DICTIONARY_PRESENT;
 constexpr int16_t ABSENT = DICTIONARY_ABSENT;
 constexpr int16_t MISSING = DICTIONARY_MISSING;

@@ -15,6 +15,9 @@
 #include <vector>
 
 // code in: 1 add, 97 delete, anything else look up.
+constexpr int16_t DICTIONARY_LOOK_UP = 0;
+constexpr int16_t DICTIONARY_ADD = 1;
+constexpr int16_t DICTIONARY_DELETE = 97;
 // code out: -1 present / done, 0 absent (also: not a word the file can hold,
 // such as an empty word, one with other bytes than letters, or one longer
 // than a record), 53 file missing, empty or not openable, and for a request

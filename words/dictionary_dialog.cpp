@@ -25,8 +25,6 @@ constexpr int MESSAGE_FG = 15, MESSAGE_BG = 1;
 constexpr int QUESTION_FG = 4;
 constexpr int WINDOW_BG = 11;
 
-constexpr int16_t LOOK_UP = 0, ADD = 1, DELETE = 97;
-
 enum class Mode { Add, Delete };
 
 // The same window for the menu and for both screens.
@@ -103,7 +101,7 @@ void word_loop(Mode mode) {
             continue;
         }
         if (word.empty()) return;
-        int16_t code = LOOK_UP;
+        int16_t code = DICTIONARY_LOOK_UP;
         DICTIONARY(word, code);
         sound_tone(100, 0.2);
         const bool present = code == DICTIONARY_PRESENT;
@@ -118,7 +116,7 @@ void word_loop(Mode mode) {
         const std::string question = adding ? "Add  " + word + "  to dictionary ? (Y/N)"
                                             : "Delete  " + word + "  from dictionary ? (Y/N)";
         if (ask(question) != "Y") continue;
-        code = adding ? ADD : DELETE;
+        code = adding ? DICTIONARY_ADD : DICTIONARY_DELETE;
         DICTIONARY(word, code);
         if (code == DICTIONARY_PRESENT) {
             if (adding)
