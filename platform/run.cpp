@@ -68,8 +68,7 @@ void deliver_close() {
 void platform_fatal(const std::string& message) {
     std::fprintf(stderr, "LEXATON: %s\n", message.c_str());
     std::fflush(stderr);
-    RESETPALETTE();
-    console_clear();
+    TEXTMODE();
     int row = FATAL_ROW;
     for (const std::string& line : console_lines(message)) {
         if (row > CONSOLE_ROWS) break;

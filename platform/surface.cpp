@@ -45,21 +45,18 @@ void blank_console() { std::memset(console, 0, sizeof console); }
 
 }  // namespace
 
-void core_reset_surface() {
-    std::memset(pages, 0, sizeof pages);
-    shown = drawing = 0;
-    std::memcpy(palette, DEFAULT_PALETTE, sizeof palette);
-    blank_console();
-    console_on = true;
-    changed();
-}
-
 void graphics_mode() {
     std::memset(pages, 0, sizeof pages);
     shown = drawing = 0;
     std::memcpy(palette, DEFAULT_PALETTE, sizeof palette);
     console_on = false;
     changed();
+}
+
+// As at start: the surface cleared, and the DOS text screen on view.
+void core_reset_surface() {
+    graphics_mode();
+    console_clear();
 }
 
 void COPYPAGE(int source, int destination) {
