@@ -122,14 +122,14 @@ bool check_dictionary(const std::string& path, const std::vector<std::string>& w
     dictionary_use_file(path);
     bool good = true;
     for (const std::string& w : words) {
-        int16_t code = 0;
+        int16_t code = DICTIONARY_LOOK_UP;
         DICTIONARY(w, code);
-        if (code != -1) { error = path + ": " + w + " is not found in the built dictionary"; good = false; break; }
+        if (code != DICTIONARY_PRESENT) { error = path + ": " + w + " is not found in the built dictionary"; good = false; break; }
     }
     if (good) {
-        int16_t code = 0;
+        int16_t code = DICTIONARY_LOOK_UP;
         DICTIONARY(words.back() + "Z", code);
-        if (code != 0) { error = path + ": a word not in the list is found"; good = false; }
+        if (code != DICTIONARY_ABSENT) { error = path + ": a word not in the list is found"; good = false; }
     }
     dictionary_use_file("LEXATON.DIC");
     return good;
