@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// FNV-1a, enough to recognise our own copy of the dictionary.
-std::string fingerprint(const std::string& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) { h ^= c; h *= 1099511628211ull; }
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
-
 #ifndef LEXATON_VERSION
 #define LEXATON_VERSION "unknown"
 #endif
@@ -116,16 +107,6 @@ int parse(int argc, char** argv, Options& o) {
     return -1;
 }
 
-bool install_file(const fs::path& staged, const fs::path& target, std::string& error) {
-    std::error_code ec;
-    fs::path tmp = target;
-    tmp += ".new";
-    fs::copy_file(staged, tmp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(tmp, target, ec);
-    if (ec) { error = target.string() + ": " + ec.message(); return false; }
-    return true;
-}
-
 int build_game(const std::string& source, const std::string& out) {
     std::error_code ec;
     fs::path out_dir(out);
@@ -142,26 +123,9 @@ int build_game(const std::string& source, const std::string& out) {
         return 1;
     }
 
-    fs::create_directories(out_dir, ec);
-    const fs::path dic_mark = out_dir / ".LEXATON.DIC.built";
-    for (const auto& entry : fs::directory_iterator(stage)) {
-        const fs::path target = out_dir / entry.path().filename();
-        const bool dictionary = entry.path().filename() == "LEXATON.DIC";
-        if (dictionary && fs::exists(target)) {
-            // Keep a dictionary the player has edited (or one that cannot
-            // be read: it is not ours to replace).
-            std::string mark, present;
-            if (!fs::exists(dic_mark) || !read_file(dic_mark.string(), mark, error) || mark.empty() ||
-                !read_file(target.string(), present, error) || fingerprint(present) != mark)
-                continue;
-        }
-        std::string built;
-        if (!install_file(entry.path(), target, error) ||
-            (dictionary && (!read_file(target.string(), built, error) ||
-                            !write_file(dic_mark.string(), fingerprint(built), error)))) {
-            std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
-            return 1;
-        }
+    if (!install_game_files(stage.string(), out_dir.string(), error)) {
+        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+        return 1;
     }
     fs::remove_all(stage, ec);
     return 0;

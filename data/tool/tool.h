@@ -12,6 +12,10 @@ bool build_word_files(const std::string& source_dir, const std::string& stage_di
 bool build_look_files(const std::string& source_dir, const std::string& stage_dir,
                       std::string& error);
 
+// Every file of the staging folder moved into the game folder, each
+// replaced whole; a dictionary the player has edited stays (data/tool/install.cpp).
+bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error);
+
 // The whole of a file, and a whole new file; false with the message in
 // error ("PATH: cannot be read: reason").
 bool read_file(const std::string& path, std::string& bytes, std::string& error);
