@@ -194,16 +194,23 @@ void decode(const std::string& item, std::string& word, ItemReader& reader) {
     word.append(item, 1, std::string::npos);
 }
 
+// The first item of the record in the buffer, decoded into word with the
+// reader past it; false when the record holds no items, or its first item
+// is empty (damaged), which the search and the walk both take for no words.
+bool first_item(ItemReader& reader, std::string& word) {
+    std::string item;
+    if (buffer[0] == 0 || !next_item(reader, item) || item.empty()) return false;
+    word.clear();
+    decode(item, word, reader);
+    return true;
+}
+
 // The first word of record r, read into the buffer; false when the record
 // has no words.
 bool first_word(int32_t r, std::string& word) {
     read_record(r);
     ItemReader reader;
-    std::string item;
-    if (buffer[0] == 0 || !next_item(reader, item) || item.empty()) return false;
-    word.clear();
-    decode(item, word, reader);
-    return !word.empty();
+    return first_item(reader, word) && !word.empty();
 }
 
 // The record to use for key: the last record with words whose first word is
@@ -244,8 +251,7 @@ bool record_holds(int32_t r, const std::string& key) {
     read_record(r);
     ItemReader reader;
     std::string item, current;
-    if (buffer[0] == 0 || !next_item(reader, item) || item.empty()) return false;
-    decode(item, current, reader);
+    if (!first_item(reader, current)) return false;
     while (current < key && next_item(reader, item)) decode(item, current, reader);
     return current == key;
 }
