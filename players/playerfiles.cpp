@@ -25,3 +25,14 @@ bool player_file_present(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+bool next_line(const std::string& bytes, size_t& at, std::string& line) {
+    if (at >= bytes.size()) return false;
+    size_t end = bytes.find('\n', at);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > at && end < bytes.size() && bytes[end - 1] == '\r') --end;
+    line = bytes.substr(at, end - at);
+    at = next;
+    return true;
+}

@@ -20,3 +20,8 @@ bool player_file_delete(const std::string& name, int& error_number);
 // A regular file of that name is here (a folder, a pipe or a device is no
 // player file).
 bool player_file_present(const std::string& name);
+
+// The line of a player file's bytes that starts at at, without its line
+// end (CR LF, or a lone LF; a last line may have none); at moves to the
+// next line. False when at is already past the last byte.
+bool next_line(const std::string& bytes, size_t& at, std::string& line);

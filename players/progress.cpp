@@ -60,15 +60,7 @@ void progress_lines(const std::string& bytes, std::vector<std::string>& lines, s
     rest.clear();
     size_t at = 0;
     int i = 1;
-    for (; i <= MASTER_WORDS && at < bytes.size(); ++i) {
-        size_t end = bytes.find('\n', at);
-        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos) end = bytes.size();
-        // CR LF ends a line, and so does a lone LF.
-        if (end > at && end < bytes.size() && bytes[end - 1] == '\r') --end;
-        lines[i] = bytes.substr(at, end - at);
-        at = next;
-    }
+    while (i <= MASTER_WORDS && next_line(bytes, at, lines[i])) ++i;
     rest = bytes.substr(std::min(at, bytes.size()));
     // A line that is missing or holds nothing: the master word alone.
     for (int k = 1; k <= MASTER_WORDS; ++k)

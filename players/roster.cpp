@@ -219,14 +219,8 @@ bool valid_initials(const std::string& record) {
 std::vector<std::string> roster_records(const std::string& bytes) {
     std::vector<std::string> records;
     size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos) end = bytes.size();
-        if (end > at && end < bytes.size() && bytes[end - 1] == '\r') --end;
-        records.push_back(bytes.substr(at, end - at));
-        at = next;
-    }
+    std::string record;
+    while (next_line(bytes, at, record)) records.push_back(record);
     return records;
 }
 
