@@ -45,6 +45,13 @@ void notice(const char* text, bool beep) {
     PUTIMAGE(163, 221, covered);
 }
 
+// Progress line i in the table, with its count and its figure.
+void set_progress_line(int i, const std::string& line) {
+    player.progress[i] = line;
+    player.found[i] = found_in_line(line);
+    player.figures[i] = figure_text(i, player.found[i]);
+}
+
 }  // namespace
 
 std::string progress_file_name(const std::string& initials) { return initials + ".SCR"; }
@@ -85,11 +92,7 @@ std::string figure_text(int i, int16_t found) {
 
 void fill_progress_table(const std::vector<std::string>& lines) {
     empty_progress_table();
-    for (int i = 1; i <= MASTER_WORDS; ++i) {
-        player.progress[i] = lines[i];
-        player.found[i] = found_in_line(lines[i]);
-        player.figures[i] = figure_text(i, player.found[i]);
-    }
+    for (int i = 1; i <= MASTER_WORDS; ++i) set_progress_line(i, lines[i]);
 }
 
 void empty_progress_table() {
@@ -139,13 +142,8 @@ void SAVEWORDS(bool quiet) {
         }
         saved = player_file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), error_number);
         // The table follows the file: only what was written counts as saved.
-        if (saved) {
-            for (int i : replaced) {
-                player.progress[i] = line;
-                player.found[i] = found_in_line(line);
-                player.figures[i] = figure_text(i, player.found[i]);
-            }
-        }
+        if (saved)
+            for (int i : replaced) set_progress_line(i, line);
     }
     if (!saved) {
         notice("  NOT SAVED  ", true);
