@@ -260,9 +260,9 @@ void ROSTER() {
             return;
         }
         if (key == 'A') {
-            int players = 0;
-            for (const std::string& record : records) players += valid_initials(record);
-            if (players < MAX_PLAYERS)
+            // Fewer than eight shown is fewer than eight on record: the list
+            // stops only at the eighth.
+            if (shown.size() < MAX_PLAYERS)
                 adding(records, shown);
             else
                 only_eight();
