@@ -73,7 +73,7 @@ bool CHOOSEWORD() {
     FILLBOX(431, 16, 619, 227, 0);
     LOADPOSSIBLE(k);
     WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);
-    restore_found_words(k <= 100 ? player.progress[k] : std::string(), puzzle.found,
+    restore_found_words(k <= MASTER_WORDS ? player.progress[k] : std::string(), puzzle.found,
                         puzzle.found_count);
     DRAWTILES();
     return true;
@@ -129,12 +129,12 @@ void CHECKWORD() {
         DICTIONARY(puzzle.typed, code);
         puzzle.last_lookup = code;
         sound_tone(100, 0.2);
-        if (code == -1 && already_found(puzzle.typed)) {
+        if (code == DICTIONARY_PRESENT && already_found(puzzle.typed)) {
             message("ALREADY FOUND", 163, 267, saved);
             sound_tone(100, 0.5);
             WAITTICKS(15);
             PUTIMAGE(163, 221, saved);
-        } else if (code == -1) {
+        } else if (code == DICTIONARY_PRESENT) {
             add_found(puzzle.typed);
             flags.new_word = true;
             CLICK();
@@ -144,6 +144,6 @@ void CHECKWORD() {
     }
     // The low buzz follows every check made while the last look-up of the run
     // did not find its word, the too-short and master-word checks included.
-    if (puzzle.last_lookup != -1) sound_music("O0L16C");
+    if (puzzle.last_lookup != DICTIONARY_PRESENT) sound_music("O0L16C");
     fresh_row();
 }
