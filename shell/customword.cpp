@@ -143,6 +143,10 @@ void custom_search(const std::string& W) {
     FILLBOX(67, 143, 357, 168, 0);
     puzzle.current_master = W;
     DRAWTILES();
+    // The tiles are W's from here on, while the words found are still the
+    // old puzzle's (saved before the search): a close during the search
+    // must take it for the puzzle on a typed word that it is becoming.
+    flags.custom_puzzle = true;
     // Seeded once, then drawn on: seeded again before every draw from a
     // clock that moves 18 times a second, the generator gave the same
     // candidate over and over and most words of a long word were never found.

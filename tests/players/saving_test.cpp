@@ -186,6 +186,21 @@ TEST(Saving, AnotherPlayerChosenInAPuzzleGetsNoneOfItsWords) {
     EXPECT_EQ(notices(run), 0u);
 }
 
+// A search on a typed word (key I) saves the puzzle it replaces, and the
+// window closed while it runs saves nothing more: the typed word's tiles are
+// drawn then, but the words found are still those of the old puzzle, which
+// must never go into the line of a master word typed in.
+TEST(Saving, AWindowClosedDuringASearchLeavesTheTypedMasterWordsLineAlone) {
+    const std::string dir = fixture();
+    write(dir + "/AB.SCR", progress_with(dir, {{2, "PLANET,PLAN,"}}));
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nkey I\nkey C\ntype planet\n" +
+                                "key Enter\nclose\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, "CRATE,CAT,"}, {2, "PLANET,PLAN,"}}));
+    EXPECT_EQ(notices(run), 1u) << "CRATE's words saved before the search, and nothing after";
+}
+
 TEST(PlayerSelection, APlayerWhoseFileHasGoneIsDroppedWithTheOthersWithoutOneAndTheRosterComesAgain) {
     const std::string dir = fixture({"AB", "CD", "EF", "GH"});
     fs::remove(dir + "/CD.SCR");
