@@ -2,7 +2,10 @@
 
 namespace {
 const std::string no_entry;
-}
+
+constexpr int SCAN_UP = 72, SCAN_DOWN = 80, SCAN_PGUP = 73, SCAN_PGDN = 81;
+constexpr int CTRL_E = 5, CTRL_X = 24, CTRL_R = 18, CTRL_C = 3;
+}  // namespace
 
 const std::string& list_entry(const WordList& list, int k) {
     if (k < 1 || static_cast<size_t>(k) >= list.size()) return no_entry;
@@ -13,4 +16,24 @@ std::string fit_text(const std::string& text, size_t width) {
     std::string out = text.substr(0, width);
     out.resize(width, ' ');
     return out;
+}
+
+Scroll scroll_key(int16_t character, int16_t scan) {
+    const int code = character & 0xFF;
+    if (scan == SCAN_UP || code == CTRL_E) return Scroll::Up;
+    if (scan == SCAN_DOWN || code == CTRL_X) return Scroll::Down;
+    if (scan == SCAN_PGUP || code == CTRL_R) return Scroll::PageUp;
+    if (scan == SCAN_PGDN || code == CTRL_C) return Scroll::PageDown;
+    return Scroll::None;
+}
+
+int page_up(int top, int rows) {
+    top -= rows;
+    return top < 1 ? 1 : top;
+}
+
+int page_down(int top, int last, int rows) {
+    top += rows;
+    if (top > last - (rows - 1)) top = last - (rows - 1);
+    return top < 1 ? 1 : top;
 }

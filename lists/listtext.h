@@ -2,6 +2,7 @@
 // the text viewer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/wordlist.h"
@@ -10,3 +11,13 @@
 const std::string& list_entry(const WordList& list, int k);
 // text padded with blanks or cut to exactly width characters.
 std::string fit_text(const std::string& text, size_t width);
+
+// The scrolling keys of the list picker and the text viewer: the cursor
+// block (character 0, by scan code) and the control keys that do the same
+// on keyboards without one (Ctrl-E, X, R, C).
+enum class Scroll { None, Up, Down, PageUp, PageDown };
+Scroll scroll_key(int16_t character, int16_t scan);
+// The top line after a page up or down of rows lines, kept from 1 to the
+// top of the last page (1 when all of last fits on one page).
+int page_up(int top, int rows);
+int page_down(int top, int last, int rows);

@@ -40,10 +40,6 @@ void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figur
     }
 }
 
-// Scan codes of the cursor block (character 0) and the control keys that
-// do the same on keyboards without one.
-constexpr int SCAN_UP = 72, SCAN_DOWN = 80, SCAN_PGUP = 73, SCAN_PGDN = 81;
-constexpr int CTRL_E = 5, CTRL_X = 24, CTRL_R = 18, CTRL_C = 3;
 constexpr int KEY_ENTER = 13, KEY_ESC = 27;
 
 }  // namespace
@@ -107,19 +103,18 @@ int PICKLIST(const WordList& list, PickMode mode, const WordList& figures) {
         int old_cursor = cursor;
         if (code == KEY_ENTER) return top + cursor - 1;
         if (code == KEY_ESC) return 0;
-        if (scan == SCAN_UP || code == CTRL_E) {
-            if (cursor > 1) --cursor;
-            else if (top > 1) --top;
-        } else if (scan == SCAN_DOWN || code == CTRL_X) {
-            if (cursor < ROWS && top + cursor - 1 < last) ++cursor;
-            else if (top + ROWS - 1 < last) ++top;
-        } else if (scan == SCAN_PGUP || code == CTRL_R) {
-            top -= ROWS;
-            if (top < 1) top = 1;
-        } else if (scan == SCAN_PGDN || code == CTRL_C) {
-            top += ROWS;
-            if (top > last - (ROWS - 1)) top = last - (ROWS - 1);
-            if (top < 1) top = 1;
+        switch (scroll_key(character, scan)) {
+            case Scroll::Up:
+                if (cursor > 1) --cursor;
+                else if (top > 1) --top;
+                break;
+            case Scroll::Down:
+                if (cursor < ROWS && top + cursor - 1 < last) ++cursor;
+                else if (top + ROWS - 1 < last) ++top;
+                break;
+            case Scroll::PageUp: top = page_up(top, ROWS); break;
+            case Scroll::PageDown: top = page_down(top, last, ROWS); break;
+            case Scroll::None: break;
         }
         if (top != old_top || cursor != old_cursor)
             draw_picker_rows(list, mode, figures, top, cursor);

@@ -81,8 +81,6 @@ void draw_rows(const TextLines& lines, int last, int top) {
     }
 }
 
-constexpr int SCAN_UP = 72, SCAN_DOWN = 80, SCAN_PGUP = 73, SCAN_PGDN = 81;
-constexpr int CTRL_E = 5, CTRL_X = 24, CTRL_R = 18, CTRL_C = 3;
 constexpr int KEY_ESC = 27;
 
 }  // namespace
@@ -117,17 +115,16 @@ void VIEWTEXT(TextPage which) {
         int code = character & 0xFF;
         if (code == KEY_ESC) return;
         int old_top = top;
-        if (scan == SCAN_UP || code == CTRL_E) {
-            if (top > 1) --top;
-        } else if (scan == SCAN_DOWN || code == CTRL_X) {
-            if (top + ROWS - 1 < last) ++top;
-        } else if (scan == SCAN_PGUP || code == CTRL_R) {
-            top -= ROWS;
-            if (top < 1) top = 1;
-        } else if (scan == SCAN_PGDN || code == CTRL_C) {
-            top += ROWS;
-            if (top > last - (ROWS - 1)) top = last - (ROWS - 1);
-            if (top < 1) top = 1;
+        switch (scroll_key(character, scan)) {
+            case Scroll::Up:
+                if (top > 1) --top;
+                break;
+            case Scroll::Down:
+                if (top + ROWS - 1 < last) ++top;
+                break;
+            case Scroll::PageUp: top = page_up(top, ROWS); break;
+            case Scroll::PageDown: top = page_down(top, last, ROWS); break;
+            case Scroll::None: break;
         }
         if (top != old_top) draw_rows(lines, last, top);
     }
