@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/sound.h"
@@ -154,8 +155,8 @@ void custom_search(const std::string& W) {
 
     const Ending ending = search_loop(s);
 
-    POSSIBLEWORDS = make_word_list(s.count > TYPED_CAPACITY ? s.count : TYPED_CAPACITY);
-    for (int i = 1; i <= s.count; ++i) POSSIBLEWORDS[static_cast<size_t>(i)] = s.found[static_cast<size_t>(i)];
+    // The words found are the possible words, slots and room as they are.
+    POSSIBLEWORDS = std::move(s.found);
     POSSIBLECOUNT = static_cast<int16_t>(s.count);
     puzzle.found = make_word_list(TYPED_CAPACITY);
     if (ending != Ending::Full && flags.sound) {
