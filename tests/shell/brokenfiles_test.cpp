@@ -147,7 +147,8 @@ void expect_sound_outcome(const std::string& file, Kind kind, const GameRun& run
             << page;
     }
     // The add's answer on the dialog's message line: done, or why not. A
-    // dictionary that is no file to use is missing to the game.
+    // dictionary that is no file to use is missing to the game; a broken
+    // one may refuse the add; a whole one, beside another broken file, adds.
     ASSERT_EQ(run.shots.count("added"), 1u);
     const std::string said = cell_row(run.shots.at("added"), 18, 23, 29, 15);
     const bool unusable = file == "LEXATON.DIC" && (kind == Kind::Missing || kind == Kind::Empty ||
@@ -156,7 +157,7 @@ void expect_sound_outcome(const std::string& file, Kind kind, const GameRun& run
                                                     kind == Kind::Device || kind == Kind::Unreadable);
     if (unusable) {
         EXPECT_EQ(said, "NOT ADDED: NO DICTIONARY FILE");
-    } else if (said.compare(0, 11, "NOT ADDED: ") != 0) {
+    } else if (file != "LEXATON.DIC" || said.compare(0, 11, "NOT ADDED: ") != 0) {
         EXPECT_EQ(said.substr(12, 5), "ADDED") << said;
     }
     EXPECT_EQ(tones(run, 400, 0.3), 1u) << "the quit's question";
