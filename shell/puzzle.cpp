@@ -59,11 +59,8 @@ bool CHOOSEWORD() {
     // A slot the master-word file could not fill is never played.
     if (k >= 1 && (static_cast<size_t>(k) >= MASTERWORDS.size() || MASTERWORDS[k].empty()))
         k = 0;
-    if (k == 0) {
-        COPYPAGE(1, 0);
-        return false;
-    }
     COPYPAGE(1, 0);
+    if (k == 0) return false;
     FILLBOX(67, 143, 357, 168, 0);
     puzzle.current_master = MASTERWORDS[k];
     // The puzzle's words are saved before the chosen word's are restored,
