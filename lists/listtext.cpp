@@ -18,6 +18,10 @@ std::string fit_text(const std::string& text, size_t width) {
     return out;
 }
 
+std::string entry_number(int n) {
+    return std::to_string(n) + (n < 10 ? "  : " : n <= 99 ? " : " : ": ");
+}
+
 Scroll scroll_key(int16_t character, int16_t scan) {
     const int code = character & 0xFF;
     if (scan == SCAN_UP || code == CTRL_E) return Scroll::Up;

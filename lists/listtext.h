@@ -11,6 +11,9 @@
 const std::string& list_entry(const WordList& list, int k);
 // text padded with blanks or cut to exactly width characters.
 std::string fit_text(const std::string& text, size_t width);
+// "7  : ", "42 : ", "123: ": an entry's number with the colon in its fourth
+// place, as the word list and the printout number their words.
+std::string entry_number(int n);
 
 // The scrolling keys of the list picker and the text viewer: the cursor
 // block (character 0, by scan code) and the control keys that do the same

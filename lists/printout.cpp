@@ -77,12 +77,9 @@ std::vector<std::string> printout_lines(const std::string& initials, const std::
         "",
         "",
     };
-    // The separator shrinks as the number grows, so that the colon is always
-    // the 21st character and the word starts at the 24th.
-    for (int i = 1; i <= count; ++i) {
-        const char* separator = i < 10 ? "  :  " : i <= 99 ? " :  " : ":  ";
-        lines.push_back(std::string(16, ' ') + " " + std::to_string(i) + separator + list_entry(found, i));
-    }
+    // The colon is always the 21st character and the word starts at the 24th.
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(std::string(17, ' ') + entry_number(i) + " " + list_entry(found, i));
     lines.push_back(std::string(1, FORM_FEED));
     return lines;
 }

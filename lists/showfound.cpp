@@ -69,10 +69,7 @@ void SHOWFOUND(const WordList& list, int state) {
 
 std::string picklist_row(const WordList& list, PickMode mode, const WordList& figures,
                          int n) {
-    std::string number = std::to_string(n);
-    if (n < 10) number += "  : ";
-    else if (n <= 99) number += " : ";
-    else number += ": ";
+    const std::string number = entry_number(n);
     std::string word = n <= list_length(list) ? fit_text(list_entry(list, n), 19) : "";
     // The number and at most 8 letters of the word.
     std::string row = (number + word).substr(0, 13);
