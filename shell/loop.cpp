@@ -144,9 +144,15 @@ void playing_key(int16_t character, int16_t scan) {
     }
     if (is(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
     if (is(character, 'T')) SOUNDTOGGLE();
-    if (is(character, 'I') && INPUTWORD()) {
-        PUZZLESTART();
-        return;
+    if (is(character, 'I')) {
+        const bool unsaved = flags.new_word;
+        if (INPUTWORD()) {
+            PUZZLESTART();
+            // Esc in the word entry gave the puzzle on a master word back:
+            // the words found since its last save are still to be saved.
+            if (!flags.custom_puzzle) flags.new_word = unsaved;
+            return;
+        }
     }
     // The arrow tests look at the scan code only, so the keypad digits 2, 4
     // and 6 act as the arrows even with Num Lock on.

@@ -109,6 +109,8 @@ TEST(Saving, EveryCommandThatSavesAndTheOnesThatDoNot) {
         {"C, another word", pick(2), true, 1},
         {"C, the same word", pick(1), true, 1},
         {"C, then Esc", "key C\nkey Esc\n", false, 0},
+        {"I, then E", "key I\nkey E\n", false, 0},
+        {"I, Esc in the word entry, then quit", "key I\nkey C\nkey Esc\nkey Q\nkey Y\n", true, 1},
         {"N, a player", "key N\nkey 1\n", true, 0},
         {"N, then E", "key N\nkey E\n", false, 0},
         {"quit", "key Q\nkey Y\n", true, 1},
