@@ -181,6 +181,8 @@ uint8_t pixel(const Page& page, int x, int y) {
 }
 
 std::string cells_at(const Page& page, int x, int y, int count, int fg, int rows) {
+    // A shot that was never taken reads as no text at all, not as blanks.
+    if (page.size() != static_cast<size_t>(PAGE_BYTES)) return "<no page>";
     std::string text;
     for (int i = 0; i < count; ++i) {
         int cx = x + 8 * i;
@@ -213,6 +215,8 @@ std::string cell_row(const Page& page, int row, int column, int count, int fg) {
 }
 
 bool same_region(const Page& a, const Page& b, int x1, int y1, int x2, int y2) {
+    // Two shots that were never taken are not the same screen.
+    if (a.size() != static_cast<size_t>(PAGE_BYTES) || b.size() != static_cast<size_t>(PAGE_BYTES)) return false;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             if (pixel(a, x, y) != pixel(b, x, y)) return false;
