@@ -203,6 +203,39 @@ TEST(Saving, AWindowClosedDuringASearchLeavesTheTypedMasterWordsLineAlone) {
     EXPECT_EQ(notices(run), 1u) << "CRATE's words saved before the search, and nothing after";
 }
 
+// A puzzle on a typed word that is also a master word (PLANET, whose line
+// holds PLAN) is never saved, whatever comes after it: PLANE found there
+// never reaches PLANET's line, by any command that saves, in any order.
+TEST(Saving, APuzzleOnATypedMasterWordIsNeverSavedWhateverComes) {
+    const std::string search = "key I\nkey C\ntype planet\nkey Enter\nkey A\n";
+    struct Case {
+        const char* what;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"quit", "key Q\nkey Y\n"},
+        {"the window's close", "close\n"},
+        {"C, another word", pick(1)},
+        {"C, the typed word's own master word", pick(2) + "shot planet\n"},
+        {"N, a player", "key N\nkey 1\n"},
+        {"I, another word", "key I\nkey C\ntype crate\nkey Enter\nkey A\n"},
+        {"S answered no, then quit", "key S\nkey N\nkey Q\nkey Y\n"},
+        {"S printed, then C on PLANET and quit", "key S\nkey Y\nkey P\n" + pick(2) + "key Q\nkey Y\n"},
+        {"S twice, then N", "key S\nkey N\nkey S\nkey N\nkey N\nkey 1\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = fixture();
+        write(dir + "/AB.SCR", progress_with(dir, {{2, "PLANET,PLAN,"}}));
+        GameRun run = play_game(search + take_letters("PLANET", "PLANE") + "key Down\n" + c.keys + "kill\n", dir);
+        EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{2, "PLANET,PLAN,"}})) << c.what;
+        EXPECT_EQ(notices(run), 0u) << c.what << ": never a notice of words saved";
+        if (run.shots.count("planet")) {
+            EXPECT_EQ(cell_row(run.shots["planet"], 2, 57, 16, 14), " WORDS FOUND: 1 ") << c.what;
+            EXPECT_EQ(cell_row(run.shots["planet"], 3, 57, 19, 9), panel_row(1, "PLAN")) << c.what;
+        }
+    }
+}
+
 TEST(PlayerSelection, APlayerWhoseFileHasGoneIsDroppedWithTheOthersWithoutOneAndTheRosterComesAgain) {
     const std::string dir = fixture({"AB", "CD", "EF", "GH"});
     fs::remove(dir + "/CD.SCR");
