@@ -185,8 +185,29 @@ bool file_sync_folder(const std::string& name, int& error_number) {
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number) {
     error_number = 0;
+    // The new copy takes the old file's permissions (a private roster stays
+    // private, a dictionary shared with a group stays writable by it), and
+    // a file whose every write permission was taken away is not replaced:
+    // the rename would pass over what its owner asked for.
+    struct stat old {};
+    const bool had = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (had && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return failed(error_number, EACCES);
     WrittenFile file;
     if (!create_fresh(temp_name, file, error_number)) return false;
+    if (had) {
+        // The group where it can be kept (a member of it may move a file
+        // into it); the permissions always.
+        if (::fchown(file.handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a member of it: the copy stays in the folder's group.
+        }
+        if (::fchmod(file.handle, old.st_mode & 0777) != 0) {
+            const int error = errno;
+            int ignored = 0;
+            file_close(file, ignored);
+            file_delete(temp_name, ignored);
+            return failed(error_number, error);
+        }
+    }
     if (!file_write(file, bytes, error_number) || !file_sync(file, error_number) ||
         !file_close(file, error_number) || !file_rename(temp_name, name, error_number)) {
         // The first error is the one to report; the old file was not touched.

@@ -163,7 +163,9 @@ bool file_sync_folder(const std::string& name, int& error_number);
 // Replaces the file with bytes so that a cut at any moment leaves either
 // the old file whole or the new one: writes the bytes to temp_name (a
 // leftover file of that name from an earlier cut is replaced), syncs and
-// closes it, renames it over name and syncs the folder. On a failure before
+// closes it, renames it over name and syncs the folder. The new file keeps
+// the old one's permissions (and its group where it can); a file without
+// any write permission is refused with EACCES, by anyone. On a failure before
 // the rename, name is untouched and the temporary copy is removed: false
 // with errno. Once renamed the replace is done: name holds the new bytes,
 // and a folder that then fails to sync does not make it a failure (the
