@@ -5,12 +5,18 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include "platform/backend.h"
 
 namespace {
+
+// The folder this process holds the lock of, open for as long as it runs.
+int locked_folder = -1;
 
 // Reads come in pieces of this size (or less at the limit).
 constexpr size_t READ_PIECE = 64 * 1024;
@@ -222,5 +228,34 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     // next moments could still bring the old name back.
     int ignored = 0;
     file_sync_folder(name, ignored);
+    return true;
+}
+
+std::string current_folder() {
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
+}
+
+bool folder_lock(const std::string& folder, int& error_number) {
+    error_number = 0;
+    int handle;
+    do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    // A folder that cannot be opened holds nothing to guard: whoever
+    // asked finds that out with its first file.
+    if (handle < 0) {
+        error_number = errno;
+        return true;
+    }
+    int result;
+    do result = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        error_number = errno;
+        ::close(handle);
+        return error_number != EWOULDBLOCK && error_number != EAGAIN;
+    }
+    if (locked_folder >= 0) ::close(locked_folder);
+    locked_folder = handle;
     return true;
 }

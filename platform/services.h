@@ -173,6 +173,20 @@ bool file_sync_folder(const std::string& name, int& error_number);
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number);
 
+// The current folder (the game folder) as an absolute path; "." when the
+// system cannot say.
+std::string current_folder();
+
+// One game per folder: the game, the starter and the data tool hold the
+// folder's lock while they may change files in it. It is an advisory lock
+// that the system drops when the process ends, however it ends, so no crash
+// leaves a folder locked, and nothing is written into the folder for it.
+// True when this process now holds the lock on folder (until it ends), or
+// where the folder cannot be locked at all (a file system that keeps no
+// locks; error_number then says why and the caller goes on unguarded).
+// False, with error_number EWOULDBLOCK, while another process holds it.
+bool folder_lock(const std::string& folder, int& error_number);
+
 // ---------------------------------------------------------------------------
 // The run. main() hands its arguments to platform_start (the scripted back
 // end takes its options there; the window takes none) and leaves through
@@ -183,13 +197,16 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
 // script has run out), at the first keyboard poll after it (key_take, so
 // also READCHAR and every key wait of the toolkit; a key_take_waiting that
 // sleeps wakes for it at once), before that poll takes a key: never inside
-// a wait, a sound or a file operation. It is expected to
-// end the program through platform_exit. Without a handler, that poll ends
-// the program at once.
+// a wait, a sound or a file operation. When it answers true the program
+// ends (platform_exit(0)); false, and the game goes on where it was (the
+// player chose to stay), the next close running the handler again. A close
+// asked for while the handler runs (the player closes again while it asks
+// a question) ends the program at that poll. Without a handler, the poll
+// ends the program at once.
 
 bool platform_start(int argc, char** argv);
 [[noreturn]] void platform_exit(int status);
-void on_close(void (*handler)());
+void on_close(bool (*handler)());
 
 // A failure the game cannot go on from: the message on the cleared text
 // console (grey on black, from row 10, wrapped at 80 columns) and as

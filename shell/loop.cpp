@@ -20,6 +20,7 @@
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/programfont.h"
+#include "toolkit/strip.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
 #include "words/dictionary_dialog.h"
@@ -27,14 +28,42 @@
 namespace {
 
 // What a confirmed quit saves: the puzzle's words, unless the puzzle is on a
-// typed word.
-void save_on_quit() {
-    if (flags.puzzle_started && !flags.custom_puzzle) SAVEWORDS(false);
+// typed word. False when they were to be saved and could not be.
+bool save_on_quit() {
+    return !flags.puzzle_started || flags.custom_puzzle || SAVEWORDS(false);
 }
 
-// The window's close button ends the game the way a confirmed quit does.
-void close_handler() {
-    save_on_quit();
+// The window of the question asked when the words cannot be saved: the
+// quit question's, one row taller, with its frame (columns 6-46, rows 6-12).
+constexpr int UNSAVED_X1 = 5 * 8, UNSAVED_Y1 = 5 * 14, UNSAVED_X2 = 46 * 8 - 1, UNSAVED_Y2 = 12 * 14 - 1;
+
+// The words of the puzzle could not be saved: the player is asked, in the
+// quit question's style, whether to quit all the same, told which file and
+// why. What the window covered comes back when the game goes on. True for Y.
+bool quit_unsaved() {
+    ImageBuffer covered;
+    GETIMAGE(UNSAVED_X1, UNSAVED_Y1, UNSAVED_X2, UNSAVED_Y2, covered);
+    std::string why = save_failure();  // "AB.SCR cannot be written: DISK FULL"
+    UPCASE(why);
+    const size_t colon = why.find(": ");
+    text_window(7, 7, 11, 45, 2, 0, 11);
+    font_text_shadowed("NOT SAVED", 112, 73, 4, 0, 2);
+    font_text(why.substr(0, colon == std::string::npos ? why.size() : colon + 1), 64, 104, 0, 1);
+    if (colon != std::string::npos) font_text(why.substr(colon + 2), 64, 119, 0, 1);
+    font_text("QUIT ANYWAY?   <Y>es    <N>o ", 104, 139, 1, 1);
+    sound_tone(400, 0.3);
+    KEYFLUSH();
+    std::string answer = " ";
+    KEYCHOICE("yYnN", answer);
+    if (answer != "Y") PUTIMAGE(UNSAVED_X1, UNSAVED_Y1, covered);
+    return answer == "Y";
+}
+
+// The window's close button ends the game the way a confirmed quit does,
+// and asks as the quit does when the words cannot be saved: N and the game
+// goes on (a second close while it asks ends it).
+bool close_handler() {
+    if (!save_on_quit() && !quit_unsaved()) return false;
     END_PROGRAM();
 }
 
@@ -193,10 +222,7 @@ void QUITCONFIRM() {
     sound_tone(400, 0.3);
     std::string answer = " ";
     KEYCHOICE("yYnN", answer);
-    if (answer == "Y") {
-        flags.quit = true;
-        save_on_quit();
-    }
+    if (answer == "Y") flags.quit = save_on_quit() || quit_unsaved();
     COPYPAGE(1, 0);
 }
 

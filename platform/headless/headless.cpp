@@ -168,6 +168,11 @@ void take_script_lines() {
         script_done = true;
         idle_polls = 0;
         if (runner) request_close();
+    } else if (runner && !close_requested()) {
+        // The game stayed after the close (it asked, and was told to go
+        // on, or is asking now): the runner closes again, as a player
+        // would who has run out of keys.
+        request_close();
     }
 }
 

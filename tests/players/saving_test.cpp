@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/players/roster_screen.h"
+#include "toolkit/ewindc.h"
 #include "tests/support/scenario.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +237,34 @@ TEST(Saving, APuzzleOnATypedMasterWordIsNeverSavedWhateverComes) {
     }
 }
 
+// A progress file made read-only is not written, by anyone; the quit and
+// the window's close both ask, naming the file and why, and N goes on. A
+// second close while the question is asked ends the game.
+TEST(FailedSave, AReadOnlyFileIsRefusedAndTheQuitAndTheCloseAsk) {
+    const std::string dir = fixture();
+    const std::string progress = progress_with(dir, {{2, "PLANET,PLAN,"}});
+    write(dir + "/AB.SCR", progress);
+    fs::permissions(dir + "/AB.SCR", fs::perms(0444));
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot found\nkey Q\nkey Y\n" +
+                                "shot quit\nkey N\nclose\nshot close\nkey n\nshot stayed\nclose\nshot again\n",
+                            dir);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    fs::permissions(dir + "/AB.SCR", fs::perms(0644));
+    EXPECT_EQ(at(dir, "AB.SCR"), progress);
+    // The question: the quit question's window one row taller, the file and
+    // the reason on two lines, over the puzzle as it was.
+    const Page asked = drawn_over(run.shots["found"], [] {
+        text_window(7, 7, 11, 45, 2, 0, 11);
+        font_text_shadowed("NOT SAVED", 112, 73, 4, 0, 2);
+        font_text("AB.SCR CANNOT BE WRITTEN:", 64, 104, 0, 1);
+        font_text("ACCESS DENIED", 64, 119, 0, 1);
+        font_text("QUIT ANYWAY?   <Y>es    <N>o ", 104, 139, 1, 1);
+    });
+    for (const char* shot : {"quit", "close", "again"}) EXPECT_EQ(differing(run.shots[shot], asked), 0) << shot;
+    EXPECT_EQ(differing(run.shots["stayed"], run.shots["found"]), 0) << "back in the puzzle as it was";
+    EXPECT_EQ(tones_at(run, 800).size(), 3u) << "a beep for each save that failed";
+}
+
 TEST(PlayerSelection, APlayerWhoseFileHasGoneIsDroppedWithTheOthersWithoutOneAndTheRosterComesAgain) {
     const std::string dir = fixture({"AB", "CD", "EF", "GH"});
     fs::remove(dir + "/CD.SCR");
@@ -325,17 +354,21 @@ TEST(HandEditedFiles, AShortProgressFileIsPlayedAsFarAsItGoesAndSavedWhole) {
 
 // A save that cannot be written says so in the notice's place, with a
 // beep, and the game goes on with the file as it was.
+// A save that fails says so and the game goes on; a quit whose save fails
+// asks before the words are lost, and N goes back to the puzzle.
 TEST(FailedSave, NotSavedAndTheFileWhole) {
     const std::string dir = fixture();
     fs::create_directory(dir + "/LEXATON.TEM");
     GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot before\n" +
                                 "shot-at-wait click\nshot-at-wait failed\n" + pick(2) + "shot after\n" +
-                                take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\n",
+                                take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\nshot asked\n" +
+                                "key N\nshot stayed\nkey Q\nkey Y\nkey Y\n",
                             dir);
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(cells_at(run.shots["failed"], 163, 221, 13, 0), "  NOT SAVED  ");
     EXPECT_EQ(at(dir, "AB.SCR"), new_progress(dir));
-    EXPECT_EQ(tones_at(run, 800).size(), 2u) << "a beep for each save that failed";
+    EXPECT_EQ(tones_at(run, 800).size(), 3u) << "a beep for each save that failed";
     EXPECT_EQ(notices(run), 0u);
     EXPECT_EQ(cell_row(run.shots["after"], 2, 57, 16, 14), " WORDS FOUND: 0 ") << "the game went on";
+    EXPECT_EQ(cell_row(run.shots["stayed"], 2, 57, 16, 14), " WORDS FOUND: 1 ") << "back in the puzzle";
 }

@@ -136,7 +136,7 @@ TEST_F(WindowTest, APollSeesAKeyWhileTheProgramWorks) {
     EXPECT_EQ(scan, 48);
 }
 
-void close_handler() { platform_exit(7); }
+bool close_handler() { platform_exit(7); }
 
 // The close button wakes a wait for a key at once and is delivered there:
 // the handler ends the program.
