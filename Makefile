@@ -50,11 +50,22 @@ build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
 	cmake --build build -j $(JOBS)
 
+# The players' game folder, where `make play` plays: the one lexaton-start
+# uses ($XDG_DATA_HOME/lexaton, ~/.local/share/lexaton), beside the user's
+# other data and out of reach of `make clean`. The game's own files are
+# brought up to date there at every start (the roster, the progress files
+# and a dictionary the player has edited are kept), then the game starts in
+# it. GAME_DIR=... plays elsewhere.
+DATA_HOME := $(or $(filter /%,$(XDG_DATA_HOME)),$(if $(HOME),$(HOME)/.local/share))
+GAME_DIR ?= $(if $(DATA_HOME),$(DATA_HOME)/lexaton)
+
 # The game needs a window: without a display it says so at once, before
 # the build (a video driver asked for by name in SDL_VIDEODRIVER is the
 # player's own choice).
 play: check-display build
-	cd build/game && ../lexaton
+	$(if $(GAME_DIR),,$(error no home folder (HOME is not set) for the players' game folder; set HOME, or GAME_DIR=FOLDER))
+	build/lexaton-data game --source data --out "$(GAME_DIR)"
+	cd "$(GAME_DIR)" && "$(CURDIR)/build/lexaton"
 
 check-display:
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(SDL_VIDEODRIVER),,$(error no display: the game needs a window, and neither DISPLAY nor WAYLAND_DISPLAY is set))
@@ -109,5 +120,6 @@ screenshot: deps-screenshot build
 deps-screenshot:
 	$(call install_missing,$(SHOT_PKGS))
 
+# The build only: the players' game folder (GAME_DIR) is never touched.
 clean:
 	rm -rf build

@@ -247,6 +247,14 @@ bool folder_lock(const std::string& folder, int& error_number) {
         error_number = errno;
         return true;
     }
+    // Held already: a lock taken again through another handle would stand
+    // against the process's own.
+    struct stat wanted {}, held {};
+    if (locked_folder >= 0 && ::fstat(handle, &wanted) == 0 && ::fstat(locked_folder, &held) == 0 &&
+        wanted.st_dev == held.st_dev && wanted.st_ino == held.st_ino) {
+        ::close(handle);
+        return true;
+    }
     int result;
     do result = ::flock(handle, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
