@@ -68,11 +68,18 @@ int32_t R = 0;  // records in the file
 
 // The records are read through a read-only shared mapping of the file when
 // the system gives one (a read is then a copy from the OS's cache rather
-// than a system call each), and with pread otherwise. Touching a mapped page
-// that the file no longer reaches kills the process, so each request first
-// checks that the file still covers the mapping.
+// than a system call each), and with pread otherwise.
 const unsigned char* mapping = nullptr;
 size_t mapped_bytes = 0;
+
+// The file as it was when it was opened: which file (device and number),
+// its length and the time of its last change. Each request first looks at
+// the file the name gives now; another file renamed over it (an edit from
+// elsewhere, a new release), or this one changed, is opened afresh, so a
+// look-up reads the dictionary that is there and an edit starts from it,
+// never from an older copy (and a file cut short is never read through a
+// mapping it no longer fills).
+struct stat opened_as {};
 
 Record buffer;           // the one record a request holds
 int32_t buffer_record = 0;  // which record is in the buffer (0: none)
@@ -118,14 +125,25 @@ void map_file() {
     mapped_bytes = bytes;
 }
 
-// At the start of every request: nothing is kept from the request before,
-// and a file cut short behind our back is read with pread from now on
-// (which gives zeros past its end) until a split maps it again.
+// At the start of every request: nothing is kept from the request before.
 void begin_request() {
     buffer_record = 0;
     io_error = 0;
-    struct stat st {};
-    if (mapping && (fstat(handle, &st) != 0 || static_cast<size_t>(st.st_size) < mapped_bytes)) unmap_file();
+}
+
+bool same_time(const struct stat& a, const struct stat& b) {
+#if defined(__APPLE__)
+    return a.st_mtimespec.tv_sec == b.st_mtimespec.tv_sec && a.st_mtimespec.tv_nsec == b.st_mtimespec.tv_nsec;
+#else
+    return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+#endif
+}
+
+// The name still gives the file that is open, as it was opened.
+bool still_current() {
+    struct stat now {};
+    return stat(file_name.c_str(), &now) == 0 && now.st_dev == opened_as.st_dev &&
+           now.st_ino == opened_as.st_ino && now.st_size == opened_as.st_size && same_time(now, opened_as);
 }
 
 void read_record(int32_t r) {
@@ -345,7 +363,7 @@ std::string folder_of(const std::string& name) {
 // The new copy of the dictionary, beside it, while a change is being made.
 std::string temporary_name() { return folder_of(file_name) + "LEXATOND.TEM"; }
 
-bool open_dictionary();
+int16_t open_dictionary();
 
 // The dictionary becomes image: a new copy written beside it, synced and
 // renamed over the file (the platform's replace, which no cut can leave
@@ -372,41 +390,63 @@ void put_record(std::string& image, int32_t r, const std::string& record) {
     image.replace(static_cast<size_t>(record_offset(r)), RECORD, record);
 }
 
-// A dictionary that cannot be opened (no such folder, a folder of that
-// name, a file the user may not read, a pipe or a device) is as good as
-// missing: the game plays on, and the next request tries again. A missing
-// file is not made here. So is one larger than any dictionary could be:
-// its records are never searched (a long run of empty ones would be walked
-// at every look-up), mapped, read or copied.
-bool open_dictionary() {
+// Why a dictionary that is there cannot be opened, as the request's answer.
+int16_t open_failure(int error_number) {
+    switch (error_number) {
+    case EACCES:
+    case EPERM: return DICTIONARY_UNREADABLE;
+    case EMFILE:
+    case ENFILE: return DICTIONARY_TOO_MANY_FILES;
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+    case ELOOP:
+    case ENAMETOOLONG: return MISSING;
+    default: return DICTIONARY_IO_ERROR;
+    }
+}
+
+// 0 when the dictionary is open. No dictionary to use (no such file or
+// folder, a folder of that name, a pipe or a device) answers 53 and the
+// game plays on; the next request tries again. A missing file is not made
+// here. So does one larger than any dictionary could be: its records are
+// never searched (a long run of empty ones would be walked at every
+// look-up), mapped, read or copied. A dictionary that is there and cannot
+// be opened answers why: the user may not read it (75), too many files are
+// open (67), the disk failed (57).
+int16_t open_dictionary() {
     // Without waiting: a pipe that nobody writes to would hold the open.
     handle = open(file_name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     writable = handle >= 0;
     if (handle < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
         handle = open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);  // look-ups still work
-    if (handle < 0) return false;
-    struct stat st {};
-    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > DICTIONARY_LIMIT ||
-        fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (handle < 0) return open_failure(errno);
+    const auto refused = [](int16_t answer) {
         close(handle);
         handle = -1;
-        return false;
-    }
+        return answer;
+    };
+    struct stat st {};
+    if (fstat(handle, &st) != 0) return refused(open_failure(errno));
+    if (!S_ISREG(st.st_mode) || st.st_size > DICTIONARY_LIMIT) return refused(MISSING);
+    if (fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) return refused(open_failure(errno));
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) writable = false;
     if (st.st_size < RECORD) {
         // An empty file found there goes. A file shorter than one record
         // holds no record either, but it is not ours to delete.
-        close(handle);
-        handle = -1;
+        refused(MISSING);
         int ignored = 0;
         if (st.st_size == 0) file_delete(file_name, ignored);
-        return false;
+        return MISSING;
     }
     R = static_cast<int32_t>(st.st_size / RECORD);
+    opened_as = st;
     open_flag = true;
     buffer_record = 0;
     map_file();
-    return true;
+    return 0;
 }
 
 // Done, or the error of the read or write that failed.
@@ -526,9 +566,12 @@ bool dictionary_pack(const std::vector<std::string>& sorted_words, std::string& 
 }
 
 void DICTIONARY(const std::string& word, int16_t& code) {
-    if (!open_flag && !open_dictionary()) {
-        code = MISSING;
-        return;
+    if (open_flag && !still_current()) dictionary_close();
+    if (!open_flag) {
+        if (const int16_t failure = open_dictionary()) {
+            code = failure;
+            return;
+        }
     }
     begin_request();
     std::string key = word;

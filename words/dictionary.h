@@ -1,7 +1,9 @@
 // The dictionary file LEXATON.DIC: sorted, front-coded words in 128-byte
-// records. Every use goes through DICTIONARY. An add or a delete writes the
-// whole file anew, as a copy beside it (LEXATOND.TEM) renamed over it, so
-// that no cut can leave it half changed.
+// records. Every use goes through DICTIONARY, which reads the file that the
+// name gives at that moment (one renamed over it, or changed, since the
+// last request is opened afresh). An add or a delete writes the whole file
+// anew, as a copy beside it (LEXATOND.TEM) renamed over it, so that no cut
+// can leave it half changed.
 //
 // Record layout: items, each followed by a comma, in at most 127 bytes, then
 // zero bytes up to 128. The first item of a record is its first word, whole;
@@ -20,15 +22,19 @@ constexpr int16_t DICTIONARY_ADD = 1;
 constexpr int16_t DICTIONARY_DELETE = 97;
 // code out: -1 present / done, 0 absent (also: not a word the file can hold,
 // such as an empty word, one with other bytes than letters, or one longer
-// than a record), 53 file missing, empty or not openable, and for a request
-// whose read or write failed: 57 device error, 61 disk full, 70 the file is
-// read-only. A failed request never ends the game.
+// than a record), 53 no dictionary file (missing, empty, or no file to use:
+// a folder, a pipe, a device), and for a dictionary that is there and
+// cannot be opened, read or written: 57 device error, 61 disk full, 67 too
+// many files open, 70 the file is read-only, 75 the user may not read it.
+// A failed request never ends the game.
 constexpr int16_t DICTIONARY_PRESENT = -1;
 constexpr int16_t DICTIONARY_ABSENT = 0;
 constexpr int16_t DICTIONARY_MISSING = 53;
 constexpr int16_t DICTIONARY_IO_ERROR = 57;
 constexpr int16_t DICTIONARY_DISK_FULL = 61;
+constexpr int16_t DICTIONARY_TOO_MANY_FILES = 67;
 constexpr int16_t DICTIONARY_READ_ONLY = 70;
+constexpr int16_t DICTIONARY_UNREADABLE = 75;
 void DICTIONARY(const std::string& word, int16_t& code);
 
 // Closes the file; the next request opens it again (used at the end of the

@@ -154,9 +154,11 @@ void expect_sound_outcome(const std::string& file, Kind kind, const GameRun& run
     const bool unusable = file == "LEXATON.DIC" && (kind == Kind::Missing || kind == Kind::Empty ||
                                                     kind == Kind::Cut1 || kind == Kind::Huge ||
                                                     kind == Kind::Folder || kind == Kind::Pipe ||
-                                                    kind == Kind::Device || kind == Kind::Unreadable);
+                                                    kind == Kind::Device);
     if (unusable) {
         EXPECT_EQ(said, "NOT ADDED: NO DICTIONARY FILE");
+    } else if (file == "LEXATON.DIC" && kind == Kind::Unreadable) {
+        EXPECT_EQ(cell_row(run.shots.at("added"), 18, 23, 34, 15), "NOT ADDED: DICTIONARY NOT READABLE");
     } else if (file != "LEXATON.DIC" || said.compare(0, 11, "NOT ADDED: ") != 0) {
         EXPECT_EQ(said.substr(12, 5), "ADDED") << said;
     }

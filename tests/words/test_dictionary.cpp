@@ -407,10 +407,10 @@ TEST_F(Dictionary, PipesDevicesAndFilesTooLargeAnswer53) {
     }
     dictionary_use_file("LARGE.DIC");
     EXPECT_EQ(look("CAT"), -1);
-    // Grown past the limit behind the game's back: a change is refused as
-    // a file too large for the disk (61), and the file is never copied.
+    // Grown past the limit behind the game's back: from the next request
+    // on it is as at the start, no dictionary to use, and never copied.
     fs::resize_file("LARGE.DIC", (16 << 20) + 128);
-    EXPECT_EQ(ask("DOG", 1), 61);
+    EXPECT_EQ(ask("DOG", 1), 53);
     EXPECT_EQ(fs::file_size("LARGE.DIC"), (16u << 20) + 128);
     dictionary_use_file("LEXATON.DIC");
     EXPECT_TRUE(fs::is_fifo("PIPE.DIC"));
@@ -435,22 +435,36 @@ TEST_F(Dictionary, TrailingPartialRecordIsNotARecord) {
     EXPECT_EQ(bytes.substr(256), "DOG,EEL," + std::string(12, '\0'));
 }
 
-// Look-ups read the file opened by the first request; a change makes the
-// dictionary anew under its name.
-TEST_F(Dictionary, StaysOpenFromTheFirstRequest) {
-    write_records({{SENTINEL, "CAT"}});
-    EXPECT_EQ(look("CAT"), -1);
-    fs::rename("LEXATON.DIC", "MOVED.DIC");  // the open handle follows the file
+// Every request reads the dictionary that the name gives at that moment:
+// a file renamed over it between two requests (an edit from elsewhere, a
+// new release) is read at once, and an edit is made on it, so no word of
+// it is lost; one changed in place is read afresh too; one moved away
+// leaves no dictionary.
+TEST_F(Dictionary, EachRequestReadsTheFileThatIsThereNow) {
+    write_records({{SENTINEL, "CAT", "COT"}});
     EXPECT_EQ(look("CAT"), -1);
     EXPECT_EQ(ask("DOG", 1), -1);
-    EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "DOG"}));
-    dictionary_close();
-    fs::remove("LEXATON.DIC");
-    EXPECT_EQ(look("DOG"), 53);
-    dictionary_use_file("MOVED.DIC");
-    EXPECT_EQ(look("CAT"), -1);
-    EXPECT_EQ(look("DOG"), 0) << "the moved file was not changed";
-    dictionary_use_file("LEXATON.DIC");
+    // Another copy of the dictionary, with words of its own, renamed over it.
+    std::ofstream("OTHER.DIC", std::ios::binary) << record_of({SENTINEL, "ANT", "CAT", "DOG", "EMU"});
+    fs::rename("OTHER.DIC", "LEXATON.DIC");
+    EXPECT_EQ(look("EMU"), -1);
+    EXPECT_EQ(look("COT"), 0);
+    EXPECT_EQ(ask("GNU", 1), -1);
+    EXPECT_EQ(ask("ANT", 97), -1);
+    EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "DOG", "EMU", "GNU"}));
+    // Changed in place to the same length: read afresh.
+    std::string bytes = file();
+    bytes.replace(bytes.find("EMU"), 3, "ELK");
+    std::ofstream("LEXATON.DIC", std::ios::binary | std::ios::in | std::ios::out) << bytes;
+    EXPECT_EQ(look("ELK"), -1);
+    EXPECT_EQ(look("EMU"), 0);
+    // Moved away: no dictionary now, and none is made.
+    fs::rename("LEXATON.DIC", "MOVED.DIC");
+    EXPECT_EQ(look("CAT"), 53);
+    EXPECT_EQ(ask("FOX", 1), 53);
+    EXPECT_FALSE(fs::exists("LEXATON.DIC"));
+    fs::rename("MOVED.DIC", "LEXATON.DIC");
+    EXPECT_EQ(look("GNU"), -1);
 }
 
 // Every change is a whole new copy renamed over the file: nothing of the
