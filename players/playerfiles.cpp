@@ -2,6 +2,8 @@
 // counted step (so a scripted run can be cut between any two).
 #include "players/playerfiles.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include "platform/services.h"
@@ -18,6 +20,13 @@ bool player_file_replace(const std::string& name, const std::string& temp_name, 
 bool player_file_delete(const std::string& name, int& error_number) {
     error_number = 0;
     if (!player_file_present(name)) return true;
+    // A player's file made read-only is not taken away either, as it is
+    // never replaced.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        error_number = EACCES;
+        return false;
+    }
     return file_delete(name, error_number) && file_sync_folder(name, error_number);
 }
 

@@ -15,7 +15,7 @@ bool player_file_read(const std::string& name, size_t limit, std::string& bytes,
 bool player_file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                          int& error_number);
 // The file gone, and its folder on the disk; a file that was not there
-// counts as done.
+// counts as done. A file without any write permission stays: EACCES.
 bool player_file_delete(const std::string& name, int& error_number);
 // A regular file of that name is here (a folder, a pipe or a device is no
 // player file).

@@ -389,3 +389,18 @@ TEST_F(SaveWords, ASaveThatCannotBeWrittenSaysNotSavedAndLeavesTheFileWhole) {
     EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,"));
     EXPECT_FALSE(file_here(SAVE_TEMP));
 }
+
+// N during a puzzle with a roster that cannot be read (here one far larger
+// than any roster): the puzzle's words are saved first, and no player
+// changes; the game goes on with the puzzle.
+TEST_F(SaveWords, ARosterThatCannotBeReadAtNSavesThePuzzleFirst) {
+    const std::string roster = "AB\r\n" + std::string(2 << 20, 'x');
+    write(ROSTER_FILE, roster);
+    ROSTER();
+    EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,"));
+    EXPECT_EQ(file_bytes(ROSTER_FILE), roster);
+    EXPECT_FALSE(roster_flags.player_changed);
+    EXPECT_EQ(player.initials, "AB");
+    EXPECT_TRUE(flags.puzzle_started);
+    EXPECT_EQ(puzzle.found_count, 2);
+}
