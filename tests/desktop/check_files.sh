@@ -1,7 +1,8 @@
 #!/bin/bash
 # The files the desktop and the Debian package read: the desktop entry and
 # the software centres' description pass their validators, the manual page
-# formats without a warning, every release number agrees with the build's,
+# formats without a warning and names every variable of the environment the
+# game reads, every release number agrees with the build's,
 # the licences named in the metainfo, the copyright file, COPYING and the
 # README agree, and the package's copyright file carries every notice of the
 # sources word for word.
@@ -29,6 +30,19 @@ out=$(appstreamcli validate --no-net "$desktop/lexaton.metainfo.xml" 2>&1) ||
 # What lintian runs on a manual page.
 out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$desktop/lexaton.6" 2>&1 >/dev/null)
 [ -z "$out" ] || fail "the manual page: $out"
+
+# Every variable of the environment that the game or its starter reads,
+# and the two by which the printing library picks the print queue, is
+# named in the manual page's ENVIRONMENT section.
+environment=$(MANWIDTH=200 man -l "$desktop/lexaton.6" 2>/dev/null | sed -n '/^ENVIRONMENT$/,/^[A-Z]/{/^[A-Z]/!p}')
+read_vars=$( (grep -rhoE 'getenv\("[A-Za-z_]+"\)' "$source"/{shell,lists,players,words,game,toolkit,platform} |
+                sed 's/.*("\(.*\)")/\1/'
+             grep -oE '\$\{?[A-Z][A-Z_]*' "$desktop/lexaton-start.in" | tr -d '${'
+             echo LPDEST; echo PRINTER) | sort -u)
+[ -n "$environment" ] || fail "the manual page has no ENVIRONMENT section"
+for var in $read_vars; do
+    printf '%s\n' "$environment" | grep -qw -- "$var" || fail "the manual page's ENVIRONMENT does not name $var"
+done
 
 # One release number everywhere.
 changelog=$(sed -n '1s/^lexaton (\([^)]*\)).*/\1/p' "$source/debian/changelog")
