@@ -2,6 +2,8 @@
 #             starts the game in a window
 # make test   installs what is missing, builds with the sanitizers and runs
 #             every test (unit, scenario, fuzz)
+# make deb    the Debian packages (game, debug symbols, source), checked by
+#             lintian
 # make bench  runs the benchmarks (on request only)
 # make fuzz-long  runs every fuzz target to a million inputs (on request
 #             only; FUZZ_RUNS=N for another number)
@@ -83,15 +85,16 @@ bench: deps-bench
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all
 
-# The player's Debian package, build/deb/lexaton_VERSION_ARCH.deb, built
-# with the standard tools from a copy of the sources, then checked by
-# lintian (an error or a warning fails).
+# The player's Debian package, build/deb/lexaton_VERSION_ARCH.deb, with
+# its debug symbols (lexaton-dbgsym) and the source package beside it,
+# built with the standard tools from a copy of the sources, then all of
+# them checked by lintian (an error or a warning fails).
 deb: deps-deb
 	rm -rf build/deb && mkdir -p build/deb/lexaton
-	tar -cf - --exclude=./build --exclude=./.git . | tar -xf - -C build/deb/lexaton
-	cd build/deb/lexaton && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	tar -cf - --exclude=./build --exclude=./.git --exclude=./tests/fuzz/corpus/grown . | tar -xf - -C build/deb/lexaton
+	cd build/deb/lexaton && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc
 	rm -rf build/deb/lexaton
-	lintian --fail-on error,warning --info build/deb/lexaton_*.deb
+	lintian --fail-on error,warning --pedantic --info build/deb/lexaton_*.changes
 
 # The package installed on a fresh Debian 12 root (debootstrap, as root,
 # over the network; minutes) and the game started from it under Xvfb.
