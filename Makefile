@@ -1,5 +1,6 @@
 # make play   installs what is missing, builds, assembles build/game and
 #             starts the game in a window
+# make build  the same without starting it
 # make test   installs what is missing, builds with the sanitizers and runs
 #             every test (unit, scenario, fuzz)
 # make deb    the Debian packages (game, debug symbols, source), checked by
@@ -52,13 +53,14 @@ build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
 	cmake --build build -j $(JOBS)
 
-# The game needs a window: without a display it says so at once, before
-# the build (a video driver asked for by name in SDL_VIDEODRIVER is the
-# player's own choice).
-play: check-display build
+# The game needs a window: without a display it is built all the same,
+# ready for a start where there is one, and then says so in one line (a
+# video driver asked for by name in SDL_VIDEODRIVER is the player's own
+# choice).
+play: check-display
 	cd build/game && ../lexaton
 
-check-display:
+check-display: build
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(SDL_VIDEODRIVER),,$(error no display: the game needs a window, and neither DISPLAY nor WAYLAND_DISPLAY is set))
 
 test: deps-test
