@@ -21,6 +21,11 @@ bool closing = false;
 // missing-files screen is, from the first column.
 constexpr int FATAL_ROW = 10;
 
+// Below the message, after a blank row: the window keeps the message on
+// view until a key, and says so. A message too long for the screen is cut
+// so that this line still shows.
+constexpr const char* FATAL_KEY_LINE = "Press a key to end the game.";
+
 // One line of the message cut into console lines at blanks; a word longer
 // than a console line is cut where the line ends.
 void wrap(std::string rest, std::vector<std::string>& lines) {
@@ -79,9 +84,10 @@ void platform_fatal(const std::string& message) {
     TEXTMODE();
     int row = FATAL_ROW;
     for (const std::string& line : console_lines(message)) {
-        if (row > CONSOLE_ROWS) break;
+        if (row > CONSOLE_ROWS - 2) break;
         console_at(row++, 1, line);
     }
+    console_at(row + 1, 1, FATAL_KEY_LINE);
     backend_fatal_end();
 }
 

@@ -22,7 +22,7 @@ for f in bin/lexaton bin/lexaton-start share/applications/lexaton.desktop \
          share/lexaton/LEXATON.DIC share/lexaton/LEXATON.JFT share/lexaton/LEXATON.OV0 share/lexaton/LEXATON.OV7; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
     [ -s "$prefix/share/icons/hicolor/${size}x$size/apps/lexaton.png" ] || fail "no ${size}x$size icon"
 done
 [ "$(ls "$prefix/share/lexaton")" = "$(ls "$build/dist")" ] || fail "share/lexaton is not the built data files"
