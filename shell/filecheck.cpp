@@ -27,7 +27,7 @@ constexpr const char* LIST[3] = {"LEXATON.OV0  LEXATON.OV1  LEXATON.OV2", "LEXAT
 // dictionary, each from what it read, and lose each other's words.
 constexpr const char* RUNNING[] = {"LEXATON IS ALREADY RUNNING IN THIS FOLDER.",
                                    "ONE GAME AT A TIME KEEPS ITS PLAYERS' WORDS HERE:",
-                                   "PLAY ON IN THAT GAME, OR QUIT IT FIRST."};
+                                   "PLAY ON IN THAT GAME, OR QUIT IT FIRST.", "PRESS A KEY."};
 
 // A key, then the console cleared. The window closed meanwhile ends the
 // program as the key would, with the same status.
@@ -53,6 +53,7 @@ bool ONEGAME() {
     // The folder's name as far as the line reaches.
     console_at(13, 10, folder.substr(0, CONSOLE_COLUMNS - 10));
     console_at(15, 10, RUNNING[2]);
+    console_at(17, 10, RUNNING[3]);
     std::fprintf(stderr, "LEXATON is already running in %s: one game at a time plays in a folder\n",
                  folder.c_str());
     wait_and_clear<ALREADY_RUNNING_STATUS>();

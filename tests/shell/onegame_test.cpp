@@ -84,6 +84,7 @@ TEST(OneGame, ASecondGameInTheFolderSaysSoAndTouchesNothing) {
     const std::string folder = fs::canonical(dir).string().substr(0, 70);
     EXPECT_EQ(cell_row(running, 13, 10, static_cast<int>(folder.size()), 7), folder);
     EXPECT_EQ(cell_row(running, 15, 10, 39, 7), "PLAY ON IN THAT GAME, OR QUIT IT FIRST.");
+    EXPECT_EQ(cell_row(running, 17, 10, 12, 7), "PRESS A KEY.");
     ASSERT_EQ(second.sounds.size(), 1u);
     EXPECT_NEAR(second.sounds[0].frequency, 800, 0.01) << "the beep";
     EXPECT_EQ(folder_files(dir), before) << "nothing written, nothing made";
