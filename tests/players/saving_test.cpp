@@ -265,6 +265,42 @@ TEST(FailedSave, AReadOnlyFileIsRefusedAndTheQuitAndTheCloseAsk) {
     EXPECT_EQ(tones_at(run, 800).size(), 3u) << "a beep for each save that failed";
 }
 
+// A progress file whose lines stand in another order (or of which one is
+// missing) gives each master word its own words, and a save writes them
+// back under it: PLANET's words never reach CRATE, whatever the places.
+TEST(HandEditedFiles, AShuffledOrShortenedFileRestoresAndSavesByTheMasterWordsName) {
+    const std::string shuffled = "PLANETS,PLANS,\r\nPLANET,PLAN,\r\nCRATE,ACT,\r\n";
+    for (const std::string& bytes : {shuffled, std::string("PLANET,PLAN,\r\nCRATE,ACT,\r\n")}) {
+        const std::string dir = fixture();
+        write(dir + "/AB.SCR", bytes);
+        GameRun run = play_game(pick(1) + "shot crate\n" + take_letters("CRATE", "CAT") + "key Down\n" + pick(2) +
+                                    "shot planet\nkey Q\nkey Y\n",
+                                dir);
+        ASSERT_EQ(run.exit_code, 0) << bytes;
+        EXPECT_EQ(cell_row(run.shots["crate"], 2, 57, 16, 14), " WORDS FOUND: 1 ") << bytes;
+        EXPECT_EQ(cell_row(run.shots["crate"], 3, 57, 19, 9), panel_row(1, "ACT")) << bytes;
+        EXPECT_EQ(cell_row(run.shots["planet"], 3, 57, 19, 9), panel_row(1, "PLAN")) << bytes;
+        const bool all = bytes == shuffled;
+        EXPECT_EQ(at(dir, "AB.SCR"),
+                  progress_with(dir, {{1, "CRATE,ACT,CAT,"}, {2, "PLANET,PLAN,"}, {3, all ? "PLANETS,PLANS," : "PLANETS,"}}))
+            << bytes;
+    }
+}
+
+// A line of more words than a 16-bit count holds is restored whole and
+// played, and saved back whole.
+TEST(HandEditedFiles, ALineOfFortyThousandWordsIsRestoredAndSaved) {
+    const std::string dir = fixture();
+    std::string line = "CRATE,";
+    for (int i = 0; i < 40000; ++i) line += "TRACE,";
+    write(dir + "/AB.SCR", progress_with(dir, {{1, line}}));
+    GameRun run = play_game(pick(1) + "shot restored\n" + take_letters("CRATE", "CAT") + "key Down\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(cell_row(run.shots["restored"], 3, 57, 12, 9), "40000: TRACE");
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, line + "CAT,"}}));
+}
+
 TEST(PlayerSelection, APlayerWhoseFileHasGoneIsDroppedWithTheOthersWithoutOneAndTheRosterComesAgain) {
     const std::string dir = fixture({"AB", "CD", "EF", "GH"});
     fs::remove(dir + "/CD.SCR");
