@@ -27,7 +27,7 @@ constexpr int MARK = 6;  // the colour of the rows and columns no picture at (3,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 300000) return 0;
+    if (size > 1048576) return 0;
     const std::string path = scratch_file();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) std::abort();

@@ -46,7 +46,7 @@ std::vector<std::string> plain_lines(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 65536) return 0;
+    if (size > 1052672) return 0;  // the first megabyte is read, and a little more
     enter_work_folder();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream("LEXATON.OV7", std::ios::binary | std::ios::trunc) << bytes;
@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool opened = false;
     const int count = read_text_lines("LEXATON.OV7", lines, error, opened);
     check(opened && error == 0);
-    const std::vector<std::string> want = plain_lines(bytes);
+    // The viewer reads a text's first megabyte, no more.
+    const std::vector<std::string> want = plain_lines(bytes.substr(0, 1u << 20));
     check(count == static_cast<int>(want.size()));
     for (int i = 1; i <= count; ++i) check(lines[static_cast<size_t>(i)] == want[static_cast<size_t>(i - 1)]);
     return 0;
