@@ -68,7 +68,7 @@ GAME_DIR ?= $(if $(DATA_HOME),$(DATA_HOME)/lexaton)
 # choice).
 play: check-display
 	$(if $(GAME_DIR),,$(error no home folder (HOME is not set) for the players' game folder; set HOME, or GAME_DIR=FOLDER))
-	build/lexaton-data game --source data --out "$(GAME_DIR)"
+	build/data/lexaton-data game --source data --out "$(GAME_DIR)"
 	cd "$(GAME_DIR)" && "$(CURDIR)/build/lexaton"
 
 check-display: build
