@@ -267,3 +267,47 @@ bool folder_lock(const std::string& folder, int& error_number) {
     locked_folder = handle;
     return true;
 }
+
+bool next_line(const std::string& bytes, size_t& at, std::string& line) {
+    if (at >= bytes.size()) return false;
+    size_t end = bytes.find('\n', at);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > at && end < bytes.size() && bytes[end - 1] == '\r') --end;
+    line.assign(bytes, at, end - at);
+    at = next;
+    return true;
+}
+
+FileKind file_kind(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::stat(name.c_str(), &st) != 0) return FileKind::None;
+    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+    if (!S_ISREG(st.st_mode)) return FileKind::Other;
+    const int handle = open_retrying(name, O_RDONLY);
+    if (handle < 0) return FileKind::Unreadable;
+    ::close(handle);
+    return FileKind::File;
+}
+
+bool file_stamp(const std::string& name, FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return false;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+#if defined(__APPLE__)
+    stamp.changed_ns = static_cast<int64_t>(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+    stamp.changed_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+    return true;
+}
+
+bool file_remove(const std::string& name, int& error_number) {
+    error_number = 0;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return failed(error_number, EACCES);
+    return file_delete(name, error_number) && file_sync_folder(name, error_number);
+}

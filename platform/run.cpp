@@ -78,6 +78,11 @@ void deliver_close() {
     if (end) platform_exit(0);
 }
 
+void host_message(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 void platform_fatal(const std::string& message) {
     std::fprintf(stderr, "LEXATON: %s\n", message.c_str());
     std::fflush(stderr);

@@ -141,24 +141,26 @@ double random_fraction();              // [0, 1)
 // (ENOENT). False with errno for any other failure, bytes then empty.
 bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number);
 
-// A file being written, from file_create to file_close.
-struct WrittenFile {
-    int handle = -1;   // the host's, -1 when not open
-    std::string name;
+// The line of a file's bytes that starts at at, without its line end (CR LF,
+// or a lone LF; a last line may have none); at moves to the next line.
+// False when at is already past the last byte.
+bool next_line(const std::string& bytes, size_t& at, std::string& line);
+
+// What a name stands for: no entry (nor a folder on the way), a regular
+// file that can be opened for reading, one that cannot, a folder, or
+// anything else (a pipe, a device), which the game never reads.
+enum class FileKind { None, File, Unreadable, Folder, Other };
+FileKind file_kind(const std::string& name);
+
+// Which file a name gives now, with its length and the time of its last
+// change: two stamps that differ tell that the file was replaced or
+// changed. False when the name gives no file.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
 };
-// Creates the file empty for writing, or empties one that is there.
-bool file_create(const std::string& name, WrittenFile& file, int& error_number);
-// All the bytes at the end of what was written, or false.
-bool file_write(WrittenFile& file, const std::string& bytes, int& error_number);
-// What was written is on the disk when this returns true.
-bool file_sync(WrittenFile& file, int& error_number);
-// Closes it; the handle is gone even when the close reports an error.
-bool file_close(WrittenFile& file, int& error_number);
-// Renames from over to in one step (an old file of that name is replaced).
-bool file_rename(const std::string& from, const std::string& to, int& error_number);
-bool file_delete(const std::string& name, int& error_number);
-// Puts the folder holding name (its entries: a new name, a rename) on disk.
-bool file_sync_folder(const std::string& name, int& error_number);
+bool file_stamp(const std::string& name, FileStamp& stamp);
 
 // Replaces the file with bytes so that a cut at any moment leaves either
 // the old file whole or the new one: writes the bytes to temp_name (a
@@ -172,6 +174,10 @@ bool file_sync_folder(const std::string& name, int& error_number);
 // caller would otherwise take saved words for unsaved ones).
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number);
+// The file taken away and its folder put on the disk; a name that gives no
+// file counts as done. A file without any write permission stays, as it is
+// never replaced either: EACCES.
+bool file_remove(const std::string& name, int& error_number);
 
 // The current folder (the game folder) as an absolute path; "." when the
 // system cannot say.
@@ -206,6 +212,9 @@ bool folder_lock(const std::string& folder, int& error_number);
 
 bool platform_start(int argc, char** argv);
 [[noreturn]] void platform_exit(int status);
+// A line for whoever started the program, beside what the screen shows:
+// its standard error (the browser's console in the page).
+void host_message(const std::string& line);
 void on_close(bool (*handler)());
 
 // A failure the game cannot go on from: the message on the cleared text

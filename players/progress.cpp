@@ -9,7 +9,6 @@
 #include "game/state.h"
 #include "game/tiles.h"
 #include "platform/services.h"
-#include "players/playerfiles.h"
 #include "toolkit/celltext.h"
 #include "toolkit/doserror.h"
 #include "toolkit/timing.h"
@@ -86,6 +85,11 @@ void set_progress_line(int i, const std::string& line) {
 }  // namespace
 
 std::string progress_file_name(const std::string& initials) { return initials + ".SCR"; }
+
+bool player_file_present(const std::string& name) {
+    const FileKind kind = file_kind(name);
+    return kind == FileKind::File || kind == FileKind::Unreadable;
+}
 
 std::string new_progress_file() {
     std::string bytes;
@@ -193,14 +197,14 @@ bool SAVEWORDS(bool quiet) {
     std::string bytes, rest, line;
     int error_number = 0;
     const char* step = "read";
-    bool saved = player_file_read(name, PROGRESS_LIMIT, bytes, error_number);
+    bool saved = file_read_all(name, PROGRESS_LIMIT, bytes, error_number);
     if (saved) {
         std::vector<std::string> lines;
         progress_lines(bytes, lines, rest);
         line = puzzle_line(lines[slots.front()]);
         for (int i : slots) lines[i] = line;
         step = "written";
-        saved = player_file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), error_number);
+        saved = file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), error_number);
     }
     if (!saved) {
         save_failed = name + " cannot be " + step + ": " + dos_error_text(dos_error_code(error_number, name));

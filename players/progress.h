@@ -12,6 +12,9 @@
 
 // ABC.SCR for player ABC.
 std::string progress_file_name(const std::string& initials);
+// A player's file is here: a regular file of that name, whether it can be
+// read or not (a folder, a pipe or a device is none).
+bool player_file_present(const std::string& name);
 // A new player's file: the 100 master words, each followed by one comma,
 // each line ended by CR LF.
 std::string new_progress_file();

@@ -7,7 +7,6 @@
 #include "game/state.h"
 #include "game/tiles.h"
 #include "platform/services.h"
-#include "players/playerfiles.h"
 #include "players/progress.h"
 #include "toolkit/doserror.h"
 #include "toolkit/esinputp.h"
@@ -43,7 +42,7 @@ bool read_roster(std::vector<std::string>& records, Failure& failure) {
     if (!player_file_present(ROSTER_FILE)) return true;
     std::string bytes;
     int error_number = 0;
-    if (!player_file_read(ROSTER_FILE, ROSTER_LIMIT, bytes, error_number)) {
+    if (!file_read_all(ROSTER_FILE, ROSTER_LIMIT, bytes, error_number)) {
         failure = failure_of(ROSTER_FILE, error_number);
         return false;
     }
@@ -54,12 +53,12 @@ bool read_roster(std::vector<std::string>& records, Failure& failure) {
 // The roster file holding these records, through the temporary copy; with
 // no record left the file goes (it is never left empty).
 bool write_roster(const std::vector<std::string>& records, const char* temp, int& error_number) {
-    if (records.empty()) return player_file_delete(ROSTER_FILE, error_number);
-    return player_file_replace(ROSTER_FILE, temp, roster_bytes(records), error_number);
+    if (records.empty()) return file_remove(ROSTER_FILE, error_number);
+    return file_replace(ROSTER_FILE, temp, roster_bytes(records), error_number);
 }
 
 bool write_new_progress_file(const std::string& initials, int& error_number) {
-    return player_file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), error_number);
+    return file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), error_number);
 }
 
 // A new player: the progress file first, then the roster, so that a cut
@@ -89,7 +88,7 @@ Added add_player(const std::string& initials, Failure& failure) {
     if (!write_roster(records, ROSTER_TEMP, error_number)) {
         failure = failure_of(ROSTER_FILE, error_number);
         int ignored = 0;
-        if (made) player_file_delete(name, ignored);
+        if (made) file_remove(name, ignored);
         return Added::Failed;
     }
     return Added::Done;
@@ -221,7 +220,7 @@ void deleting(const std::vector<std::string>& shown) {
         if (record != initials) kept.push_back(record);
     if (!write_roster(kept, ROSTER_TEMP, error_number)) {
         failure_notice("PLAYER NOT DELETED", failure_of(ROSTER_FILE, error_number));
-    } else if (!player_file_delete(progress_file_name(initials), error_number)) {
+    } else if (!file_remove(progress_file_name(initials), error_number)) {
         failure_notice("PLAYER'S FILE NOT DELETED", failure_of(progress_file_name(initials), error_number));
     }
 }
@@ -245,7 +244,7 @@ Choice choosing(const std::string& initials) {
     // nothing changes (the puzzle goes on, its words saved just now).
     std::string bytes, rest;
     int error_number = 0;
-    if (!player_file_read(name, PROGRESS_LIMIT, bytes, error_number)) {
+    if (!file_read_all(name, PROGRESS_LIMIT, bytes, error_number)) {
         failure_notice("PLAYER NOT CHOSEN", failure_of(name, error_number));
         return Choice::Unreadable;
     }

@@ -5,7 +5,6 @@
 #include "shell/filecheck.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/services.h"
@@ -54,8 +53,7 @@ bool ONEGAME() {
     console_at(13, 10, folder.substr(0, CONSOLE_COLUMNS - 10));
     console_at(15, 10, RUNNING[2]);
     console_at(17, 10, RUNNING[3]);
-    std::fprintf(stderr, "LEXATON is already running in %s: one game at a time plays in a folder\n",
-                 folder.c_str());
+    host_message("LEXATON is already running in " + folder + ": one game at a time plays in a folder");
     wait_and_clear<ALREADY_RUNNING_STATUS>();
     return false;
 }
@@ -76,10 +74,10 @@ bool FILECHECK() {
     BEEP();
     console_at(10, 10, HEADING);
     for (int i = 0; i < 3; ++i) console_at(12 + i, 10, LIST[i]);
-    std::fprintf(stderr,
-                 "%s\n%s\n%s\n%s\n(%s was not found in %s; lexaton-start, or make play in the source "
-                 "folder, starts the game in a folder that holds them)\n",
-                 HEADING, LIST[0], LIST[1], LIST[2], missing, current_folder().c_str());
+    for (const char* line : {HEADING, LIST[0], LIST[1], LIST[2]}) host_message(line);
+    host_message(std::string("(") + missing + " was not found in " + current_folder() +
+                 "; lexaton-start, or make play in the source folder, starts the game in a folder that holds "
+                 "them)");
     wait_and_clear<MISSING_FILES_STATUS>();
     return false;
 }

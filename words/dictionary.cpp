@@ -438,7 +438,7 @@ int16_t open_dictionary() {
         // holds no record either, but it is not ours to delete.
         refused(MISSING);
         int ignored = 0;
-        if (st.st_size == 0) file_delete(file_name, ignored);
+        if (st.st_size == 0) file_remove(file_name, ignored);
         return MISSING;
     }
     R = static_cast<int32_t>(st.st_size / RECORD);

@@ -292,43 +292,7 @@ void backend_wait_key(double ms) {
     wait_for_event(timeout);
 }
 
-// The local time when the clock was first read, and the steady clock then.
-// From there the game's clock runs on by the steady clock, as the PC's tick
-// counter ran on by itself: a change of the host's clock while the game runs
-// (summer time ending, a correction) cannot stretch a wait by an hour.
-namespace {
-struct ClockAnchor {
-    int64_t local_ns;  // since 1970-01-01 00:00 local time
-    SteadyClock::time_point steady;
-};
-const ClockAnchor& clock_anchor() {
-    static const ClockAnchor anchor = [] {
-        timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        tm local;
-        localtime_r(&ts.tv_sec, &local);
-        return ClockAnchor{(static_cast<int64_t>(ts.tv_sec) + local.tm_gmtoff) * 1000000000 + ts.tv_nsec,
-                           SteadyClock::now()};
-    }();
-    return anchor;
-}
-}  // namespace
-
-ClockReading backend_clock() {
-    const ClockAnchor& anchor = clock_anchor();
-    const int64_t ns = anchor.local_ns + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                             SteadyClock::now() - anchor.steady).count();
-    const time_t seconds = static_cast<time_t>(ns / 1000000000);
-    tm local;
-    gmtime_r(&seconds, &local);  // already local time: no zone to apply
-    ClockReading r;
-    r.year = local.tm_year + 1900;
-    r.month = local.tm_mon + 1;
-    r.day = local.tm_mday;
-    r.ms_since_midnight = ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 +
-                          static_cast<double>(ns % 1000000000) / 1e6;
-    return r;
-}
+ClockReading backend_clock() { return host_clock_reading(); }
 
 bool backend_print_line(const std::string& text) { return cups_print_line(text); }
 bool backend_printer_ready(int port) { return cups_printer_ready(port); }

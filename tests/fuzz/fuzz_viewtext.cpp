@@ -5,21 +5,15 @@
 // a hundred times slower).
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "lists/viewtext.h"
-#include "tests/support/work_folder.h"
 
 namespace {
 
 void check(bool fact) {
     if (!fact) std::abort();
-}
-
-void enter_work_folder() {
-    static InWorkFolder work("fuzz-viewtext", true);
 }
 
 // The lines of the bytes, read the plain way.
@@ -47,15 +41,9 @@ std::vector<std::string> plain_lines(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1052672) return 0;  // the first megabyte is read, and a little more
-    enter_work_folder();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream("LEXATON.OV7", std::ios::binary | std::ios::trunc) << bytes;
-
     TextLines lines;
-    int16_t error = 77;
-    bool opened = false;
-    const int count = read_text_lines("LEXATON.OV7", lines, error, opened);
-    check(opened && error == 0);
+    const int count = text_lines(bytes, lines);
     // The viewer reads a text's first megabyte, no more.
     const std::vector<std::string> want = plain_lines(bytes.substr(0, 1u << 20));
     check(count == static_cast<int>(want.size()));

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/backend.h"
 #include "platform/headless/testing.h"
 #include "platform/services.h"
 #include "tests/platform/support.h"
