@@ -273,7 +273,7 @@ bool next_line(const std::string& bytes, size_t& at, std::string& line) {
     size_t end = bytes.find('\n', at);
     const size_t next = end == std::string::npos ? bytes.size() : end + 1;
     if (end == std::string::npos) end = bytes.size();
-    if (end > at && end < bytes.size() && bytes[end - 1] == '\r') --end;
+    if (end > at && bytes[end - 1] == '\r') --end;
     line.assign(bytes, at, end - at);
     at = next;
     return true;

@@ -142,8 +142,8 @@ double random_fraction();              // [0, 1)
 bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number);
 
 // The line of a file's bytes that starts at at, without its line end (CR LF,
-// or a lone LF; a last line may have none); at moves to the next line.
-// False when at is already past the last byte.
+// or a lone LF; a last line may have none, or a lone CR); at moves to the
+// next line. False when at is already past the last byte.
 bool next_line(const std::string& bytes, size_t& at, std::string& line);
 
 // What a name stands for: no entry (nor a folder on the way), a regular

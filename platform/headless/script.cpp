@@ -129,13 +129,9 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
     lines.clear();
     size_t start = 0;
     int number = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    std::string line;
+    while (next_line(text, start, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         line.erase(0, first);
