@@ -40,7 +40,6 @@ void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figur
     }
 }
 
-constexpr int KEY_ENTER = 13, KEY_ESC = 27;
 
 }  // namespace
 

@@ -82,7 +82,6 @@ void draw_rows(const TextLines& lines, int last, int top) {
     }
 }
 
-constexpr int KEY_ESC = 27;
 
 }  // namespace
 

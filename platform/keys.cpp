@@ -244,11 +244,14 @@ void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes) 
     key_take(character, scan);
 }
 
+int16_t keypad_character(int16_t character, int16_t scan) {
+    return (character & 0xFF) == KEY_CURSOR_BLOCK && scan != 0 ? 0 : character;
+}
+
 std::string READCHAR() {
     int16_t character = 0, scan = 0;
     while (character == 0 && scan == 0) key_take_waiting(character, scan, 0);
-    if (character == 224 && scan != 0) character = 0;
-    return std::string(1, static_cast<char>(character));
+    return std::string(1, static_cast<char>(keypad_character(character, scan)));
 }
 
 void core_reset_keys() {

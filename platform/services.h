@@ -103,6 +103,22 @@ const uint8_t* cell_glyph(int code);
 // Keyboard. Keys are (character code, scan code) pairs as the PC keyboard
 // BIOS gives them; the separate cursor block reports character 224.
 
+// The codes the game compares, by name, once: the characters of the keys
+// that have one, and the scan codes of the keys it tells by scan code.
+constexpr int16_t KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_CTRL_D = 4, KEY_CTRL_E = 5, KEY_CTRL_F = 6,
+                  KEY_CTRL_G = 7, KEY_CTRL_Q = 17, KEY_CTRL_R = 18, KEY_CTRL_S = 19, KEY_CTRL_T = 20,
+                  KEY_CTRL_V = 22, KEY_CTRL_X = 24;
+constexpr int16_t KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_SPACE = 32;
+constexpr int16_t KEY_CURSOR_BLOCK = 224;  // the character of the enhanced keyboard's cursor block
+constexpr int16_t SCAN_ESC = 1, SCAN_ENTER = 28, SCAN_SPACE = 57, SCAN_HOME = 71, SCAN_UP = 72,
+                  SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
+                  SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83, SCAN_CTRL_LEFT = 115,
+                  SCAN_CTRL_RIGHT = 116, SCAN_CTRL_END = 117;
+// The game wants the cursor block's keys to look like the numeric keypad's:
+// their character 224 becomes 0. Keypad Enter (13, 224) keeps its
+// character: the rule is on the character.
+int16_t keypad_character(int16_t character, int16_t scan);
+
 void key_take(int16_t& character, int16_t& scan);  // one pair, or (0, 0) at once
 // Waits for one pair and takes it. Until a key comes the screen is kept on
 // view and the program sleeps; the close button is delivered during the

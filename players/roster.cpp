@@ -114,11 +114,9 @@ void draw_window() {
 
 // The line editor at (x, y), black on white, width characters of the
 // classes; the text in capitals with every blank removed.
-std::string read_field(int x, int y, int width, int16_t classes) {
-    std::string field(static_cast<size_t>(width), ' ');
-    int16_t count = 0, mode = 0, fg = 0, bg = 15, px = static_cast<int16_t>(x), py = static_cast<int16_t>(y);
-    int16_t result = 0;
-    ESINPUTP(field, count, classes, mode, fg, bg, px, py, result);
+std::string read_field(int x, int y, int width, int classes) {
+    std::string field;
+    edit_field(field, width, classes, 0, 15, x, y);
     UPCASE(field);
     std::string text;
     for (char c : field)

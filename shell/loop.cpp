@@ -115,30 +115,31 @@ void wait_key(int16_t& character, int16_t& scan) {
     } while (character == 0 && scan == 0);
 }
 
-bool is(int16_t character, char letter) {
+// The command letters: the capital's code or the small letter's.
+bool command(int16_t character, char letter) {
     return character == letter || character == letter + ('a' - 'A');
 }
 
 void idle_key(int16_t character) {
-    if (is(character, 'C')) {
+    if (command(character, 'C')) {
         if (CHOOSEWORD()) {
             STATUSLINE();
             PUZZLESTART();
             return;
         }
-    } else if (is(character, 'D')) {
+    } else if (command(character, 'D')) {
         DICTIONARYDIALOG();
-    } else if (is(character, 'N')) {
+    } else if (command(character, 'N')) {
         new_player();
-    } else if (is(character, 'T')) {
+    } else if (command(character, 'T')) {
         SOUNDTOGGLE();
-    } else if (is(character, 'Q')) {
+    } else if (command(character, 'Q')) {
         quit_command();
-    } else if (is(character, 'G')) {
+    } else if (command(character, 'G')) {
         view_text(TextPage::Directions);
-    } else if (is(character, 'O')) {
+    } else if (command(character, 'O')) {
         view_text(TextPage::MakersGames);
-    } else if (is(character, 'I')) {
+    } else if (command(character, 'I')) {
         if (INPUTWORD()) {
             PUZZLESTART();
             return;
@@ -150,30 +151,30 @@ void idle_key(int16_t character) {
 // Each row of the playing table is tested in turn and every row that holds
 // acts; a row that starts a puzzle or leaves the playing state ends the key.
 void playing_key(int16_t character, int16_t scan) {
-    if (is(character, 'C') && CHOOSEWORD()) {
+    if (command(character, 'C') && CHOOSEWORD()) {
         STATUSLINE();
         PUZZLESTART();
         return;
     }
-    if (is(character, 'P')) {
+    if (command(character, 'P')) {
         COPYPAGE(0, 1);
         CLICK();
         PICKLIST(POSSIBLEWORDS, PICK_VIEW, WordList());
         COPYPAGE(1, 0);
     }
-    if (is(character, 'G')) view_text(TextPage::Directions);
-    if (is(character, 'O')) view_text(TextPage::MakersGames);
-    if (is(character, 'D')) DICTIONARYDIALOG();
-    if (is(character, 'Q')) quit_command();
-    if (is(character, 'N') && new_player()) {
+    if (command(character, 'G')) view_text(TextPage::Directions);
+    if (command(character, 'O')) view_text(TextPage::MakersGames);
+    if (command(character, 'D')) DICTIONARYDIALOG();
+    if (command(character, 'Q')) quit_command();
+    if (command(character, 'N') && new_player()) {
         FILLBOX(66, 143, 357, 168, 0);
         FILLBOX(431, 14, 618, 236, 0);
         enter_idle();
         return;
     }
-    if (is(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
-    if (is(character, 'T')) SOUNDTOGGLE();
-    if (is(character, 'I')) {
+    if (command(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
+    if (command(character, 'T')) SOUNDTOGGLE();
+    if (command(character, 'I')) {
         const bool unsaved = flags.new_word;
         if (INPUTWORD()) {
             PUZZLESTART();
@@ -185,11 +186,11 @@ void playing_key(int16_t character, int16_t scan) {
     }
     // The arrow tests look at the scan code only, so the keypad digits 2, 4
     // and 6 act as the arrows even with Num Lock on.
-    if (scan == 80 || (character == 13 && scan == 28)) CHECKWORD();
-    if (character == 27 && scan == 1) CLEARWORD();
-    if (character == 32 && scan == 57) CHOOSELETTER();
-    if (scan == 75) CURSORLEFT();
-    if (scan == 77) CURSORRIGHT();
+    if (scan == SCAN_DOWN || (character == KEY_ENTER && scan == SCAN_ENTER)) CHECKWORD();
+    if (character == KEY_ESC && scan == SCAN_ESC) CLEARWORD();
+    if (character == KEY_SPACE && scan == SCAN_SPACE) CHOOSELETTER();
+    if (scan == SCAN_LEFT) CURSORLEFT();
+    if (scan == SCAN_RIGHT) CURSORRIGHT();
 }
 
 }  // namespace

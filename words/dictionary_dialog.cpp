@@ -69,9 +69,8 @@ void word_screen(Mode mode) {
 // The word typed into the 15 places of the field, trimmed and in capitals.
 // Enter and Esc both end the entry.
 std::string typed_word() {
-    std::string field(15, ' ');
-    int16_t count = 0, classes = 1, mode = 0, fg = 0, bg = 15, x = 253, y = 221, result = 0;
-    ESINPUTP(field, count, classes, mode, fg, bg, x, y, result);
+    std::string field;
+    edit_field(field, 15, 1, 0, 15, 253, 221);
     STRIP(field);
     UPCASE(field);
     return field;
