@@ -36,10 +36,11 @@ constexpr Typed TYPED[] = {
     {'.', '>', PcKey::Period},     {'/', '?', PcKey::Slash},
 };
 
+// The keys of the cursor block, the ones Ctrl+ may go with.
 bool cursor_key(const std::string& name, PcKey& key) {
-    for (int i = 6; i < 16; ++i)  // Up ... Del
-        if (name == NAMED[i].name) {
-            key = NAMED[i].key;
+    for (const Named& n : NAMED)
+        if (name == n.name && n.key >= PcKey::Up && n.key <= PcKey::Del) {
+            key = n.key;
             return true;
         }
     return false;
