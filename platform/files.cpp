@@ -60,6 +60,14 @@ std::string folder_of(const std::string& name) {
     return slash == 0 ? "/" : name.substr(0, slash);
 }
 
+// A file is changed only where the user may write it: one whose every write
+// permission was taken away stays as it is, for the superuser too, and so
+// does one that this user may not write (another's file in a shared
+// folder), though the folder would let a copy be renamed over it.
+bool may_write(const std::string& name, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.c_str(), W_OK) == 0;
+}
+
 // The temporary copy of a replace made anew: a leftover of that name (a
 // file from an earlier cut, or a link) is deleted first, so that what is
 // written never reaches another file through it.
@@ -197,7 +205,7 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     // the rename would pass over what its owner asked for.
     struct stat old {};
     const bool had = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (had && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return failed(error_number, EACCES);
+    if (had && !may_write(name, old)) return failed(error_number, EACCES);
     WrittenFile file;
     if (!create_fresh(temp_name, file, error_number)) return false;
     if (had) {
@@ -308,6 +316,6 @@ bool file_remove(const std::string& name, int& error_number) {
     error_number = 0;
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return failed(error_number, EACCES);
+    if (!may_write(name, st)) return failed(error_number, EACCES);
     return file_delete(name, error_number) && file_sync_folder(name, error_number);
 }

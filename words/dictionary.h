@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "words/dictionary_record.h"
+
 // code in: 1 add, 97 delete, anything else look up.
 constexpr int16_t DICTIONARY_LOOK_UP = 0;
 constexpr int16_t DICTIONARY_ADD = 1;
@@ -37,24 +39,11 @@ constexpr int16_t DICTIONARY_READ_ONLY = 70;
 constexpr int16_t DICTIONARY_UNREADABLE = 75;
 void DICTIONARY(const std::string& word, int16_t& code);
 
-// Closes the file; the next request opens it again (used at the end of the
+// Lets the file go; the next request reads it again (used at the end of the
 // program and by tests that change directory).
 void dictionary_close();
 
-// Closes the file and makes later requests use another one ("LEXATON.DIC"
+// Lets the file go and makes later requests use another one ("LEXATON.DIC"
 // in the current directory until then). The data tool checks the dictionary
 // it builds through this.
 void dictionary_use_file(const std::string& path);
-
-// The 128 bytes of one record holding these words, in order: the first whole,
-// the others front-coded against the word before. A record without words is
-// 127 zero bytes and a blank. False, and record untouched, when the items
-// take more than 127 bytes or a word is empty.
-bool dictionary_encode(const std::vector<std::string>& words, std::string& record);
-
-// A whole dictionary for words in ascending byte order (no repeats): the
-// sentinel, then the words packed into records filled as far as they go.
-// False, with file empty and bad_word the first word that cannot go in (an
-// empty word, one too long for a record, one out of order), otherwise.
-bool dictionary_pack(const std::vector<std::string>& sorted_words, std::string& file,
-                     std::string& bad_word);

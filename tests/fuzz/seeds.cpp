@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     for (int n = 0; n < 40000; ++n) many += one_word_record(counted_word(n));
     seed(out, "dictionary", "forty-thousand-records", many);
 
+    seed(out, "dictionary_record", "game", whole(game / "LEXATON.DIC"));
     seed(out, "getfont", "game", whole(game / "LEXATON.JFT"));
     seed(out, "masterwords", "game", whole(game / "LEXATON.OV4") + std::string(1, '\0') + whole(game / "LEXATON.OV5"));
     for (const char* picture : {"LEXATON.OV0", "LEXATON.OV1", "LEXATON.OV2"})

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/services.h"
 #include "tests/words/dictionary_reader.h"
 #include "words/dictionary.h"
 #include "tests/support/work_folder.h"
@@ -435,33 +436,38 @@ TEST_F(Dictionary, TrailingPartialRecordIsNotARecord) {
     EXPECT_EQ(bytes.substr(256), "DOG,EEL," + std::string(12, '\0'));
 }
 
-// Every request reads the dictionary that the name gives at that moment:
-// a file renamed over it between two requests (an edit from elsewhere, a
-// new release) is read at once, and an edit is made on it, so no word of
-// it is lost; one changed in place is read afresh too; one moved away
-// leaves no dictionary.
+// The dictionary read is the file that the name gives: another file renamed
+// over it between two requests (an edit from elsewhere, a new release) is
+// read before an add or a delete, always, so an edit is made on it and no
+// word of it is lost; a look-up reads it once the clock tick has moved on
+// since the last look at the file. One changed in place is read afresh the
+// same way; one moved away leaves no dictionary.
 TEST_F(Dictionary, EachRequestReadsTheFileThatIsThereNow) {
     write_records({{SENTINEL, "CAT", "COT"}});
     EXPECT_EQ(look("CAT"), -1);
     EXPECT_EQ(ask("DOG", 1), -1);
-    // Another copy of the dictionary, with words of its own, renamed over it.
+    // Another copy of the dictionary, with words of its own, renamed over
+    // it: the add made at once is made on it.
     std::ofstream("OTHER.DIC", std::ios::binary) << record_of({SENTINEL, "ANT", "CAT", "DOG", "EMU"});
     fs::rename("OTHER.DIC", "LEXATON.DIC");
+    EXPECT_EQ(ask("GNU", 1), -1);
     EXPECT_EQ(look("EMU"), -1);
     EXPECT_EQ(look("COT"), 0);
-    EXPECT_EQ(ask("GNU", 1), -1);
     EXPECT_EQ(ask("ANT", 97), -1);
     EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "DOG", "EMU", "GNU"}));
-    // Changed in place to the same length: read afresh.
+    // Changed in place to the same length: a look-up in the same tick may
+    // still see the old words; from the next tick on it sees the new.
     std::string bytes = file();
     bytes.replace(bytes.find("EMU"), 3, "ELK");
     std::ofstream("LEXATON.DIC", std::ios::binary | std::ios::in | std::ios::out) << bytes;
+    wait_tick_changes(1);
     EXPECT_EQ(look("ELK"), -1);
     EXPECT_EQ(look("EMU"), 0);
     // Moved away: no dictionary now, and none is made.
     fs::rename("LEXATON.DIC", "MOVED.DIC");
-    EXPECT_EQ(look("CAT"), 53);
     EXPECT_EQ(ask("FOX", 1), 53);
+    wait_tick_changes(1);
+    EXPECT_EQ(look("CAT"), 53);
     EXPECT_FALSE(fs::exists("LEXATON.DIC"));
     fs::rename("MOVED.DIC", "LEXATON.DIC");
     EXPECT_EQ(look("GNU"), -1);
@@ -536,14 +542,15 @@ TEST_F(Dictionary, FailedChangeAnswersWhyAndLeavesTheFileWhole) {
     EXPECT_EQ(look("AAA"), -1);
 }
 
-// The file is not the game's alone while it runs (a second copy of the game,
-// an editor): each request reads the records as they are now, and a file
-// cut short under the open dictionary is read as zeros past its end.
+// The file is not the game's alone while it runs (an editor, a tool): a
+// look-up reads the records as they are from the next clock tick on, also
+// those of a file cut short under the dictionary held.
 TEST_F(Dictionary, FileRewrittenWhileOpenIsReadAsItIsNow) {
     write_records({{SENTINEL, "ANT"}, {"CAT", "DOG"}, {"EEL"}});
     EXPECT_EQ(look("CAT"), -1);  // the search ends on record 2
     std::ofstream("LEXATON.DIC", std::ios::binary) << record_of({SENTINEL, "ANT"}) << record_of({"COW", "DOG"})
                                                   << record_of({"EEL"});
+    wait_tick_changes(1);
     EXPECT_EQ(look("CAT"), 0);
     EXPECT_EQ(look("COW"), -1);
 
@@ -554,6 +561,7 @@ TEST_F(Dictionary, FileRewrittenWhileOpenIsReadAsItIsNow) {
     write_records(recs);
     EXPECT_EQ(look("BHA"), -1);
     std::ofstream("LEXATON.DIC", std::ios::binary | std::ios::trunc) << record_of({SENTINEL, "ANT"});
+    wait_tick_changes(1);
     for (const char* w : {"BHA", "BAA", "ZZZ"}) EXPECT_EQ(look(w), 0) << w;
     EXPECT_EQ(look("ANT"), -1);
     EXPECT_EQ(file(), record_of({SENTINEL, "ANT"})) << "look-ups write nothing";
