@@ -2,6 +2,7 @@
 // free loopback port, with its own configuration folder and one queue that
 // writes into a file. No printer discovery runs and nothing is browsed.
 #include "platform/cups/printer.h"
+#include "tests/support/silent_server.h"
 #include "tests/support/work_folder.h"
 
 #include <cups/cups.h>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -223,15 +225,35 @@ protected:
         return n;
     }
 
-    // The title of the queue's newest job.
-    std::string job_title() {
+    // The number and title of the queue's newest job.
+    std::pair<int, std::string> newest_job() {
         cups_job_t* list = nullptr;
         const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, QUEUE, 0, CUPS_WHICHJOBS_ALL);
-        std::string title;
+        std::pair<int, std::string> newest{0, ""};
         for (int i = 0; i < n; ++i)
-            if (i == 0 || list[i].id > list[0].id) title = list[i].title ? list[i].title : "";
+            if (list[i].id > newest.first) newest = {list[i].id, list[i].title ? list[i].title : ""};
         cupsFreeJobs(n, list);
-        return title;
+        return newest;
+    }
+
+    // The job's layout as the print server keeps it: each of the named
+    // attributes as NAME=VALUE, blank-separated (VALUE empty when missing).
+    std::string job_attributes(int job, const std::vector<const char*>& names) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        std::string text;
+        for (const char* name : names) {
+            char value[256] = "";
+            if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO))
+                ippAttributeString(a, value, sizeof value);
+            text += (text.empty() ? "" : " ") + std::string(name) + "=" + value;
+        }
+        ippDelete(response);
+        return text;
     }
 
     // Waits until n jobs have been printed; then the file holds the last one.
@@ -327,7 +349,11 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     EXPECT_TRUE(cups_print_line(lines.back()));
     ASSERT_TRUE(wait_completed(1));
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 1);
-    EXPECT_EQ(job_title(), "LEXATON words found") << "one entry in the queue, named for what it is";
+    const auto [job, title] = newest_job();
+    EXPECT_EQ(title, "LEXATON words found") << "one entry in the queue, named for what it is";
+    // Fanfold paper's layout, for a queue that lays text out itself.
+    EXPECT_EQ(job_attributes(job, {"cpi", "lpi", "page-left", "page-top", "page-bottom"}),
+              "cpi=10 lpi=6 page-left=18 page-top=36 page-bottom=36");
     EXPECT_EQ(read_file(output),
               "WORDS FOUND BY JQP\n\n  CAT        RATE\n$(touch x); `echo` | \"A\" 'B' &\n\f");
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
@@ -343,16 +369,57 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
 }
 
-// No print server at all (nothing listens where the client looks): not
-// ready, and a printout is refused.
-TEST(NoPrintServer, IsNotReadyAndRefusesAPrintout) {
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// No print server at all: nothing listens on the port the client looks at,
+// or the local socket it names is not there. Not ready, and a printout is
+// refused, both at once: there is nothing to wait for.
+TEST(NoPrintServer, IsNotReadyAndRefusesAPrintoutAtOnce) {
     const int port = free_port();
     ASSERT_GT(port, 0);
-    const std::string server = "127.0.0.1:" + std::to_string(port);
-    cupsSetServer(server.c_str());
+    for (const std::string& server : {"127.0.0.1:" + std::to_string(port), std::string("/nonexistent/cups.sock")}) {
+        SCOPED_TRACE(server);
+        cupsSetServer(server.c_str());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(cups_printer_ready(1));
+        EXPECT_TRUE(cups_print_line("CAT"));
+        EXPECT_FALSE(cups_print_line("\f"));
+        EXPECT_LT(seconds_since(start), 1.0);
+    }
+    cupsSetServer(nullptr);
+}
+
+// A print server that takes the connection and never answers: the ready
+// test and a printout each give up with a "no" once the server has been
+// silent for the limit (plus the second libcups waits for a go-ahead, and a
+// margin), where libcups alone would wait a minute for each; and neither
+// answers before the limit, for each did wait for the answer.
+TEST(SilentPrintServer, IsGivenUpOnWithinTheLimit) {
+    SilentPrintServer server;
+    ASSERT_FALSE(server.address().empty());
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+    cupsSetServer(nullptr);  // the server from the environment again
+    ASSERT_EQ(std::string(cupsServer()) + ":" + std::to_string(ippPort()), server.address());
+
+    const double most = PRINT_SERVER_SILENCE_S + 1 + 3;
+    auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(cups_printer_ready(1));
+    double took = seconds_since(start);
+    EXPECT_GE(took, PRINT_SERVER_SILENCE_S) << "the ready test";
+    EXPECT_LE(took, most) << "the ready test";
+
     EXPECT_TRUE(cups_print_line("CAT"));
+    start = std::chrono::steady_clock::now();
     EXPECT_FALSE(cups_print_line("\f"));
+    took = seconds_since(start);
+    EXPECT_GE(took, PRINT_SERVER_SILENCE_S) << "the printout";
+    EXPECT_LE(took, most) << "the printout";
+
+    unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }
 
