@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,10 +30,17 @@ struct SilentPrintServer {
         }
         pid = fork();
         if (pid == 0) {
+            // It goes with the test process, however that ends (a death
+            // test leaves through exit, past every destructor), and holds
+            // none of its descriptors but the listener: a pipe kept open
+            // here would keep the test waiting for its end.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            dup2(listener, 3);
+            close_range(4, ~0U, 0);
             // Each connection is taken and kept open; nothing is ever read
             // or written on it.
             for (;;)
-                if (accept(listener, nullptr, nullptr) < 0) pause();
+                if (accept(3, nullptr, nullptr) < 0) pause();
         }
         close(listener);
         if (pid > 0) port = ntohs(a.sin_port);
