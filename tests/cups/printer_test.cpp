@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,12 +108,80 @@ const char* const TEXT_PPD = R"ppd(*PPD-Adobe: "4.3"
 *PaperDimension Letter: "612 792"
 )ppd";
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Stands between the client and a print server and passes each piece of
+// the server's answers on only after a delay: a server that always answers,
+// but slowly. One connection at a time, as the printer makes them.
+class SlowRelay {
+public:
+    SlowRelay(int server_port, std::chrono::milliseconds delay) {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = loopback(0);
+        socklen_t len = sizeof a;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listener, 4) == 0 &&
+            getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        thread = std::thread([this, server_port, delay] {
+            for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
+                const int server = socket(AF_INET, SOCK_STREAM, 0);
+                const sockaddr_in to = loopback(server_port);
+                if (connect(server, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
+                    relay(client, server, delay);
+                close(server);
+                close(client);
+            }
+        });
+    }
+    ~SlowRelay() {
+        stop = true;
+        shutdown(listener, SHUT_RDWR);  // wakes the accept
+        thread.join();
+        close(listener);
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port); }
+
+private:
+    static sockaddr_in loopback(int port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        return a;
+    }
+    // Until either side closes: the client's bytes go on at once, the
+    // server's after the delay.
+    void relay(int client, int server, std::chrono::milliseconds delay) {
+        pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        std::vector<char> bytes(65536);
+        while (!stop) {
+            if (poll(ends, 2, 100) < 0) return;
+            for (int from = 0; from < 2; ++from) {
+                if (!ends[from].revents) continue;
+                const ssize_t n = read(ends[from].fd, bytes.data(), bytes.size());
+                if (n <= 0) return;
+                if (from == 1) std::this_thread::sleep_for(delay);
+                for (ssize_t sent = 0, w; sent < n; sent += w)
+                    if ((w = write(ends[1 - from].fd, bytes.data() + sent, n - sent)) <= 0) return;
+            }
+        }
+    }
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
 class PrintServer : public ::testing::Test {
 protected:
     std::optional<WorkFolder> work;
     fs::path dir;
     fs::path output;
     pid_t pid = -1;
+    int port = 0;
+    std::string server;  // where the client finds it
 
     // Starts the server; with_default makes the queue the default printer.
     void start(bool with_default) {
@@ -128,7 +198,7 @@ protected:
         write_file(dir / "bin/filter/passthru", "#!/bin/sh\nexec cat ${6:+\"$6\"}\n", fs::perms(0755));
         output = dir / "printed.txt";
 
-        int port = free_port();
+        port = free_port();
         ASSERT_GT(port, 0);
         std::string user = "lp", group_name = "lp", system_group = "root";
         if (geteuid() != 0) {
@@ -182,7 +252,7 @@ protected:
 
         // The client side: this server only, no default from the environment
         // or from a user's option file.
-        std::string server = "127.0.0.1:" + std::to_string(port);
+        server = "127.0.0.1:" + std::to_string(port);
         setenv("CUPS_SERVER", server.c_str(), 1);
         setenv("HOME", d.c_str(), 1);
         unsetenv("LPDEST");
@@ -369,8 +439,22 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// A print server that always answers, but slowly: each piece of every
+// answer comes a second and a half late, so that a printout takes longer
+// in all than the limit, yet no wait goes that long without a byte. It is
+// ready, and it takes the printout whole.
+TEST_F(PrintServer, ASlowServerThatStillAnswersIsNeverCutOff) {
+    start(true);
+    SlowRelay relay(port, std::chrono::milliseconds(1500));
+    cupsSetServer(relay.address().c_str());
+    const auto start_time = std::chrono::steady_clock::now();
+    EXPECT_TRUE(cups_printer_ready(1));
+    EXPECT_TRUE(cups_print_line("SLOW LINE"));
+    EXPECT_TRUE(cups_print_line("\f"));
+    EXPECT_GT(seconds_since(start_time), PRINT_SERVER_SILENCE_S + 1) << "the answers came too soon to show it";
+    cupsSetServer(server.c_str());
+    ASSERT_TRUE(wait_completed(1));
+    EXPECT_EQ(read_file(output), "SLOW LINE\n\f");
 }
 
 // No print server at all: nothing listens on the port the client looks at,
