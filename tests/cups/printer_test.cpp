@@ -211,6 +211,7 @@ protected:
         std::string d = dir.string();
         write_file(dir / "root/cupsd.conf",
                    "Listen 127.0.0.1:" + std::to_string(port) + "\n"
+                   "Listen " + socket_path().string() + "\n"
                    "Browsing No\n"
                    "BrowseLocalProtocols none\n"
                    "DefaultAuthType None\n"
@@ -259,6 +260,9 @@ protected:
         unsetenv("PRINTER");
         cupsSetServer(server.c_str());
     }
+
+    // The server's local socket, where a desktop's client finds it.
+    fs::path socket_path() const { return dir / "cups.sock"; }
 
     void SetUp() override {
         if (access(CUPSD, X_OK) != 0 || access(CUPS_EXEC, X_OK) != 0)
@@ -437,6 +441,19 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     EXPECT_EQ(read_file(output), "RATE\nTEAR\n");
     EXPECT_TRUE(cups_send_pending()) << "nothing left to send";
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
+}
+
+// The print server reached by its local socket, as the settings of most
+// desktops name it, rather than by a port: ready, and a printout is taken.
+TEST_F(PrintServer, TheLocalSocketServesAsThePortDoes) {
+    start(true);
+    cupsSetServer(socket_path().c_str());
+    ASSERT_STREQ(cupsServer(), socket_path().c_str());
+    EXPECT_TRUE(cups_printer_ready(1));
+    EXPECT_TRUE(cups_print_line("BY THE SOCKET"));
+    EXPECT_TRUE(cups_print_line("\f"));
+    ASSERT_TRUE(wait_completed(1));
+    EXPECT_EQ(read_file(output), "BY THE SOCKET\n\f");
 }
 
 // A print server that always answers, but slowly: each piece of every
