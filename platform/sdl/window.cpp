@@ -6,12 +6,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -294,8 +297,62 @@ void backend_wait_key(double ms) {
 
 ClockReading backend_clock() { return host_clock_reading(); }
 
-bool backend_print_line(const std::string& text) { return cups_print_line(text); }
-bool backend_printer_ready(int port) { return cups_printer_ready(port); }
+namespace {
+
+// A call of the printer code, made on a thread of its own.
+struct PrinterCall {
+    std::function<bool()> work;
+    bool answer = false;
+    std::atomic<bool> done{false};
+};
+
+int make_printer_call(void* data) {
+    auto& call = *static_cast<PrinterCall*>(data);
+    call.answer = call.work();
+    call.done.store(true);
+    SDL_Event wake{};  // wakes the window's wait below at once
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+    return 0;
+}
+
+// How often the window's wait looks whether the printer is done, should the
+// wake-up not come: only a backstop.
+constexpr int PRINTER_LOOK_MS = 100;
+
+// The printer code waits on the print server (seconds, when the server does
+// not answer); meanwhile the window goes on as in every other wait of the
+// game: the picture stays on view and is drawn again after an expose or a
+// resize, keys typed are queued and the close button is recorded, to be
+// delivered at the next keyboard poll after the printer's answer, never in
+// the middle of the printer call. Without a window (or without a thread)
+// the call is made here.
+bool call_the_printer(std::function<bool()> work) {
+    PrinterCall call;
+    call.work = std::move(work);
+    SDL_Thread* thread = window ? SDL_CreateThread(make_printer_call, "printer", &call) : nullptr;
+    if (!thread) return call.work();
+    while (!call.done.load()) {
+        int ms = PRINTER_LOOK_MS;
+        const auto pending = present_if_due(SteadyClock::now());
+        if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
+        wait_for_event(ms);
+    }
+    SDL_WaitThread(thread, nullptr);
+    return call.answer;
+}
+
+}  // namespace
+
+// Only the line that ends a printout reaches the print server; the others
+// are collected at once.
+bool backend_print_line(const std::string& text) {
+    if (!cups_line_ends_printout(text)) return cups_print_line(text);
+    return call_the_printer([&text] { return cups_print_line(text); });
+}
+bool backend_printer_ready(int port) {
+    return call_the_printer([port] { return cups_printer_ready(port); });
+}
 
 namespace {
 // The video drivers of SDL that give a window pixels of their own (on the
@@ -365,7 +422,7 @@ void backend_fatal_end() {
 }
 
 void platform_exit(int status) {
-    cups_send_pending();
+    call_the_printer(cups_send_pending);
     sdl_sound_close();
     sdl_picture_close();
     if (window) SDL_DestroyWindow(window);
