@@ -1,7 +1,8 @@
 // The seam inside the platform layer, between the shared core (platform/*.cpp:
 // pages, palette, PLAY parser, key table and type-ahead buffer, console,
-// clock arithmetic, random generator) and the two back ends (platform/sdl,
-// platform/headless). Nothing above platform/ includes this header.
+// clock arithmetic, random generator) and the back ends (platform/sdl,
+// platform/headless, platform/web, platform/tool). Nothing above platform/
+// includes this header.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,13 @@ void render_display_colours(uint8_t* colours);
 // 0xAARRGGBB as the player sees them now (through the palette, or grey on
 // black while the console is on view).
 void display_argb(const uint8_t* colours, uint32_t* argb);
+// The rectangles of the screen (640 x 350 pixels, 32-bit) in which after
+// differs from before, at most `most` (the last one takes in the rest), so
+// that a back end sends only what changed: a blinking cursor costs a cell.
+struct ScreenRect {
+    int x, y, w, h;
+};
+int changed_rects(const uint32_t* before, const uint32_t* after, ScreenRect* rects, int most);
 // One row of the console text, 1-25, CONSOLE_COLUMNS characters.
 std::string console_text(int row);
 // Everything the core keeps put back as at start: pages, palette, console,
@@ -157,6 +165,18 @@ bool backend_printer_ready(int port);
 // rename). The window does nothing; the scripted runner counts them and
 // may end the process there (--crash-at).
 void backend_file_change(const char* operation, const std::string& name);
+// A replace or a remove of name has been carried out to its end (the
+// rename or the delete done): what the file now holds, or that it is gone,
+// is what a later run must find. The window and the scripted runner have
+// it on the disk already; the page puts it into the browser's storage
+// before it returns.
+void backend_file_done(const std::string& name);
+// The lock of one game per folder (services.h, folder_lock), as the back
+// end can take it: the host's lock on the folder (host_folder_lock), or
+// the page's lock on the site's store of player files.
+bool backend_folder_lock(const std::string& folder, int& error_number);
+// The host's advisory lock on the folder, held until the process ends.
+bool host_folder_lock(const std::string& folder, int& error_number);
 // The end of a fatal failure, its message already on the console: the
 // window keeps it on view until a key or the close button; then (and in
 // the scripted back end at once) the program ends with FATAL_EXIT_STATUS.

@@ -1,5 +1,6 @@
 // What the player sees: the shown page through the palette, or the text
 // console drawn with the cell font in grey on black.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -40,4 +41,32 @@ void render_display(uint32_t* argb) {
     static uint8_t colours[PAGE_BYTES];
     render_display_colours(colours);
     display_argb(colours, argb);
+}
+
+int changed_rects(const uint32_t* before, const uint32_t* after, ScreenRect* rects, int most) {
+    int count = 0;
+    bool open = false;  // the last rectangle still grows row by row
+    for (int y = 0; y < SCREEN_H; ++y) {
+        const uint32_t* a = before + y * SCREEN_W;
+        const uint32_t* b = after + y * SCREEN_W;
+        if (std::memcmp(a, b, SCREEN_W * sizeof(uint32_t)) == 0) {
+            open = false;
+            continue;
+        }
+        int x0 = 0, x1 = SCREEN_W - 1;
+        while (a[x0] == b[x0]) ++x0;
+        while (a[x1] == b[x1]) --x1;
+        if (!open && count == most) open = true;  // no room: the last one takes it in
+        if (open) {
+            ScreenRect& r = rects[count - 1];
+            const int right = std::max(r.x + r.w, x1 + 1);
+            r.x = std::min(r.x, x0);
+            r.w = right - r.x;
+            r.h = y + 1 - r.y;
+        } else {
+            rects[count++] = ScreenRect{x0, y, x1 - x0 + 1, 1};
+            open = true;
+        }
+    }
+    return count;
 }

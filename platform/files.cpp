@@ -236,6 +236,7 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     // next moments could still bring the old name back.
     int ignored = 0;
     file_sync_folder(name, ignored);
+    backend_file_done(name);
     return true;
 }
 
@@ -244,7 +245,9 @@ std::string current_folder() {
     return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
 }
 
-bool folder_lock(const std::string& folder, int& error_number) {
+bool folder_lock(const std::string& folder, int& error_number) { return backend_folder_lock(folder, error_number); }
+
+bool host_folder_lock(const std::string& folder, int& error_number) {
     error_number = 0;
     int handle;
     do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -317,5 +320,8 @@ bool file_remove(const std::string& name, int& error_number) {
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     if (!may_write(name, st)) return failed(error_number, EACCES);
-    return file_delete(name, error_number) && file_sync_folder(name, error_number);
+    if (!file_delete(name, error_number)) return false;
+    const bool synced = file_sync_folder(name, error_number);
+    backend_file_done(name);
+    return synced;
 }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 
 #include <png.h>
@@ -15,54 +14,26 @@
 
 #include "platform/backend.h"
 #include "platform/headless/script.h"
+#include "platform/headless/scripted.h"
 #include "platform/headless/testing.h"
 
 namespace {
 
-constexpr int64_t NS_PER_MS = 1000000;
-constexpr int64_t NS_PER_DAY = 86400000LL * NS_PER_MS;
 // A run that polls this long without a key is waiting for one that never comes.
 constexpr int64_t STUCK_POLLS = 10 * 60 * 1000;
 
-// The clock of a run that gave no --start: 2026-01-01 09:00:00.
-struct Clock {
-    int64_t start_day = days_from_civil(2026, 1, 1);  // days since 1970-01-01
-    int64_t start_of_day = 9 * 3600000LL * 1000000;   // ns since midnight at the start
-    int64_t elapsed = 0;                              // ns of virtual time since the start
-};
-
-Clock clock_state;
 bool runner = false;  // platform_start was called: a script drives the run
-std::vector<ScriptLine> script;
-size_t next_script_line = 0;
-bool script_done = false;
-int64_t wait_until = -1;  // ns of elapsed time while a `wait` runs
 int64_t idle_polls = 0;   // consecutive polls with no key coming
+bool script_over = false;  // the script has run out
 PrinterState printer = PrinterState::Ready;  // port 1
 std::string out_dir = ".";
 std::FILE* sound_file = nullptr;
 std::FILE* printer_file = nullptr;
 std::vector<LoggedNote> sounds;
 std::vector<std::string> printed;
-std::deque<std::string> wait_shots;  // armed by shot-at-wait, oldest first
-std::vector<std::string> end_shots;  // armed by shot-at-end
 uint64_t file_operations = 0;        // file-changing operations so far
 uint64_t crash_at = 0;               // --crash-at: end before this one (0: never)
 bool count_file_operations = false;  // --count-file-ops
-
-void set_clock(int year, int month, int day, double ms_since_midnight) {
-    clock_state.start_day = days_from_civil(year, month, day);
-    clock_state.start_of_day = static_cast<int64_t>(std::llround(ms_since_midnight * NS_PER_MS));
-    clock_state.elapsed = 0;
-}
-
-void advance_ns(int64_t ns) {
-    if (ns > 0) clock_state.elapsed += ns;
-}
-void advance_ms(double ms) {
-    if (ms > 0) advance_ns(static_cast<int64_t>(std::ceil(ms * NS_PER_MS)));
-}
-double elapsed_ms() { return static_cast<double>(clock_state.elapsed) / NS_PER_MS; }
 
 [[noreturn]] void fail(int status, const std::string& message) {
     std::fprintf(stderr, "lexaton-headless: %s\n", message.c_str());
@@ -118,70 +89,28 @@ void shot(const std::string& name) {
         fail(1, "cannot write " + png + ": " + image.message);
 }
 
-void play_line(const ScriptLine& line) {
-    switch (line.kind) {
-        case ScriptLine::Key:
-        case ScriptLine::Type:
-            for (const ScriptKey& key : line.keys) script_press(key);
-            break;
-        case ScriptLine::Wait: wait_until = clock_state.elapsed + static_cast<int64_t>(std::llround(line.ms * NS_PER_MS)); break;
-        case ScriptLine::Shot: shot(line.name); break;
-        case ScriptLine::ShotAtWait: wait_shots.push_back(line.name); break;
-        case ScriptLine::ShotAtEnd: end_shots.push_back(line.name); break;
-        case ScriptLine::Printer: printer = line.printer; break;
-        case ScriptLine::Close: request_close(); break;  // delivered by this poll
-        case ScriptLine::Kill:
-            // A power cut: the logs are written line by line, so they are
-            // complete up to here.
-            report_file_operations();
-            std::_Exit(137);
-    }
+void printer_line(PrinterState state) { printer = state; }
+
+// A power cut: the logs are written line by line, so they are complete up
+// to here.
+void kill_line() {
+    report_file_operations();
+    std::_Exit(137);
 }
 
-// The shots armed for the end, of what is on view as the program ends.
-void end_of_run_shots() {
-    for (const std::string& name : end_shots) shot(name);
-    end_shots.clear();
-}
-
-// A wait or a sound begins: the shot armed for it.
-void wait_begins() {
-    if (wait_shots.empty()) return;
-    const std::string name = wait_shots.front();
-    wait_shots.pop_front();
-    shot(name);
-}
-
-// At a poll that finds the buffer empty, lines are carried out until one
-// has queued a key or started a wait, or the script has run out.
+// At a poll that finds the buffer empty, the script's lines; once it has
+// run out the runner closes the game, and closes again whenever the game
+// stayed after a close (it asked, and was told to go on, or is asking
+// now), as a player would who has run out of keys.
 void take_script_lines() {
-    if (wait_until >= 0 && clock_state.elapsed < wait_until) return;
-    wait_until = -1;
-    while (next_script_line < script.size()) {
-        const ScriptLine& line = script[next_script_line++];
-        play_line(line);
-        if (line.kind == ScriptLine::Key || line.kind == ScriptLine::Type || line.kind == ScriptLine::Wait ||
-            line.kind == ScriptLine::Close)
-            return;
-    }
-    if (!script_done) {
-        script_done = true;
+    const ScriptState state = scripted_take_lines();
+    script_over = state != ScriptState::Running;
+    if (state == ScriptState::JustEnded) {
         idle_polls = 0;
         if (runner) request_close();
-    } else if (runner && !close_requested()) {
-        // The game stayed after the close (it asked, and was told to go
-        // on, or is asking now): the runner closes again, as a player
-        // would who has run out of keys.
+    } else if (state == ScriptState::Ended && runner && !close_requested()) {
         request_close();
     }
-}
-
-// Shots armed at the head of the script are armed before the game starts,
-// so that the waits of the title sequence can be caught.
-void arm_leading_shots() {
-    while (next_script_line < script.size() &&
-           (script[next_script_line].kind == ScriptLine::ShotAtWait || script[next_script_line].kind == ScriptLine::ShotAtEnd))
-        play_line(script[next_script_line++]);
 }
 
 constexpr const char* USAGE =
@@ -199,17 +128,13 @@ bool usage_error(const std::string& message) {
 void start_state() {
     core_reset();
     set_host_locks(false, true);  // Num Lock on, as the BIOS of the day left it
-    clock_state = Clock{};
-    script.clear();
-    next_script_line = 0;
-    script_done = false;
-    wait_until = -1;
+    scripted_reset();
+    scripted_outputs(ScriptedOutputs{shot, printer_line, kill_line});
     idle_polls = 0;
+    script_over = false;
     printer = PrinterState::Ready;
     sounds.clear();
     printed.clear();
-    wait_shots.clear();
-    end_shots.clear();
     file_operations = 0;
     crash_at = 0;
     count_file_operations = false;
@@ -217,24 +142,17 @@ void start_state() {
 
 }  // namespace
 
-ClockReading backend_clock() {
-    const int64_t now = clock_state.start_of_day + clock_state.elapsed;
-    const int64_t day = clock_state.start_day + now / NS_PER_DAY;
-    ClockReading r;
-    civil_from_days(day, r.year, r.month, r.day);
-    r.ms_since_midnight = static_cast<double>(now % NS_PER_DAY) / NS_PER_MS;
-    return r;
-}
+ClockReading backend_clock() { return scripted_clock(); }
 
 void backend_idle_poll() {
     take_script_lines();
     if (!key_buffer_empty()) {
         idle_polls = 0;
-    } else if (++idle_polls >= STUCK_POLLS && (!runner || script_done)) {
+    } else if (++idle_polls >= STUCK_POLLS && (!runner || script_over)) {
         fail(3, runner ? "the game still waits for a key 10 minutes after the script ended"
                        : "a test waited 10 virtual minutes for a key that never came");
     }
-    advance_ms(1.0);
+    scripted_advance_ms(1.0);
 }
 
 // A wait for a key is a poll that finds no key, as in the game of 1990
@@ -242,21 +160,21 @@ void backend_idle_poll() {
 void backend_wait_key(double) { backend_idle_poll(); }
 
 void backend_sleep(double ms) {
-    wait_begins();
-    advance_ms(ms);
+    scripted_wait_begins();
+    scripted_advance_ms(ms);
 }
 
 void backend_play(const std::vector<Note>& notes) {
-    wait_begins();
+    scripted_wait_begins();
     for (const Note& note : notes) {
         if (!(note.ms > 0)) continue;
         const bool rest = !(note.frequency > 0);
-        sounds.push_back({elapsed_ms(), rest ? 0.0 : note.frequency, note.ms});
+        sounds.push_back({scripted_elapsed_ms(), rest ? 0.0 : note.frequency, note.ms});
         char line[96];
-        std::snprintf(line, sizeof line, "%.2f %s %.2f %.2f", elapsed_ms(), rest ? "rest" : "tone",
+        std::snprintf(line, sizeof line, "%.2f %s %.2f %.2f", scripted_elapsed_ms(), rest ? "rest" : "tone",
                       rest ? 0.0 : note.frequency, note.ms);
         write_line(sound_file, line);
-        advance_ms(note.ms);
+        scripted_advance_ms(note.ms);
     }
 }
 
@@ -281,12 +199,15 @@ void backend_file_change(const char* operation, const std::string& name) {
     std::_Exit(137);
 }
 
+void backend_file_done(const std::string&) {}
+bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
+
 bool platform_start(int argc, char** argv) {
     RunnerOptions options;
     std::string message;
     if (!parse_command_line(argc, argv, options, message)) return usage_error(message);
     start_state();
-    set_clock(options.year, options.month, options.day, options.ms_since_midnight);
+    scripted_set_clock(options.year, options.month, options.day, options.ms_since_midnight);
     printer = options.printer;
     crash_at = options.crash_at;
     count_file_operations = options.count_file_ops;
@@ -298,6 +219,7 @@ bool platform_start(int argc, char** argv) {
     int error_number = 0;
     if (!file_read_all(script_path, SCRIPT_LIMIT, text, error_number))
         return usage_error("cannot read the script " + script_path + ": " + std::strerror(error_number));
+    std::vector<ScriptLine> script;
     if (!parse_script(text, script, error)) return usage_error(script_path + " " + error);
 
     // The output folder is named from where the runner was started, and
@@ -319,12 +241,12 @@ bool platform_start(int argc, char** argv) {
     printer_file = std::fopen(out_path("printer.txt").c_str(), "wb");
     if (!printer_file) fail(1, "cannot write " + out_path("printer.txt") + ": " + std::strerror(errno));
     runner = true;
-    arm_leading_shots();
+    scripted_load(std::move(script));
     return true;
 }
 
 void platform_exit(int status) {
-    end_of_run_shots();
+    scripted_end_shots();
     if (!runner) {
         // A unit test reached the end of the program (a close, a quit): the
         // test must not pass by ending the process with status 0.
@@ -339,7 +261,7 @@ void platform_exit(int status) {
 }
 
 void backend_fatal_end() {
-    end_of_run_shots();
+    scripted_end_shots();
     report_file_operations();
     close_logs();
     std::fflush(nullptr);
@@ -379,22 +301,19 @@ bool headless_type(const std::string& text) {
 }
 
 bool headless_script(const std::string& text, std::string& error) {
-    next_script_line = 0;
-    script_done = false;
-    wait_until = -1;
     idle_polls = 0;
-    wait_shots.clear();
-    end_shots.clear();
+    script_over = false;
+    std::vector<ScriptLine> script;
     if (!parse_script(text, script, error)) return false;
-    arm_leading_shots();
+    scripted_load(std::move(script));
     return true;
 }
 
 void headless_set_clock(int year, int month, int day, double ms_since_midnight) {
-    set_clock(year, month, day, ms_since_midnight);
+    scripted_set_clock(year, month, day, ms_since_midnight);
 }
 
-double headless_virtual_ms() { return elapsed_ms(); }
+double headless_virtual_ms() { return scripted_elapsed_ms(); }
 const std::vector<LoggedNote>& headless_sounds() { return sounds; }
 const std::vector<std::string>& headless_printed() { return printed; }
 void headless_set_printer(bool ready) { printer = ready ? PrinterState::Ready : PrinterState::Offline; }

@@ -96,34 +96,6 @@ SDL_Rect sdl_picture_rect(int out_w, int out_h) {
     return r;
 }
 
-int sdl_changed_rects(const uint32_t* before, const uint32_t* after, SDL_Rect* rects, int most) {
-    int count = 0;
-    bool open = false;  // the last rectangle still grows row by row
-    for (int y = 0; y < SCREEN_H; ++y) {
-        const uint32_t* a = before + y * SCREEN_W;
-        const uint32_t* b = after + y * SCREEN_W;
-        if (std::memcmp(a, b, SCREEN_W * sizeof(uint32_t)) == 0) {
-            open = false;
-            continue;
-        }
-        int x0 = 0, x1 = SCREEN_W - 1;
-        while (a[x0] == b[x0]) ++x0;
-        while (a[x1] == b[x1]) --x1;
-        if (!open && count == most) open = true;  // no room: the last one takes it in
-        if (open) {
-            SDL_Rect& r = rects[count - 1];
-            const int right = std::max(r.x + r.w, x1 + 1);
-            r.x = std::min(r.x, x0);
-            r.w = right - r.x;
-            r.h = y + 1 - r.y;
-        } else {
-            rects[count++] = SDL_Rect{x0, y, x1 - x0 + 1, 1};
-            open = true;
-        }
-    }
-    return count;
-}
-
 namespace {
 Axis across_axis, down_axis;
 }  // namespace
@@ -234,8 +206,10 @@ bool sdl_picture_present() {
         areas[0] = SDL_Rect{0, 0, SCREEN_W, SCREEN_H};
         count = 1;
     } else {
-        count = sdl_changed_rects(sent.data(), screen.data(), areas, MOST_RECTS);
+        ScreenRect changed[MOST_RECTS];
+        count = changed_rects(sent.data(), screen.data(), changed, MOST_RECTS);
         if (count == 0) return false;
+        for (int i = 0; i < count; ++i) areas[i] = SDL_Rect{changed[i].x, changed[i].y, changed[i].w, changed[i].h};
     }
 
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;

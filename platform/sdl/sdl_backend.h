@@ -51,9 +51,6 @@ constexpr int SDL_SHOWN_W = 640;
 constexpr int SDL_SHOWN_H = 480;
 // The 4:3 picture, as large as a window of that size allows, centred.
 SDL_Rect sdl_picture_rect(int out_w, int out_h);
-// The rectangles of the screen (640 x 350 pixels, 32-bit) in which after
-// differs from before, at most `most` (the last one takes in the rest).
-int sdl_changed_rects(const uint32_t* before, const uint32_t* after, SDL_Rect* rects, int most);
 // Draws the screen's area into the picture's place in out (32-bit xRGB
 // pixels, out_pitch bytes a row), scaled to the picture's size; returns the
 // window pixels drawn.

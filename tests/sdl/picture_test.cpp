@@ -138,13 +138,13 @@ TEST(WindowPicture, SharpAtEverySize) {
 // taking in the rest.
 TEST(WindowPicture, OnlyWhatChangedIsSent) {
     std::vector<uint32_t> before = numbered_screen(), after = before;
-    SDL_Rect rects[4];
-    EXPECT_EQ(sdl_changed_rects(before.data(), after.data(), rects, 4), 0);
+    ScreenRect rects[4];
+    EXPECT_EQ(changed_rects(before.data(), after.data(), rects, 4), 0);
 
     for (int y = 200; y < 214; ++y)
         for (int x = 96; x < 104; ++x) after[static_cast<size_t>(y * SCREEN_W + x)] ^= 0xFFFFFFu;
     after[5 * SCREEN_W + 600] = 0;
-    ASSERT_EQ(sdl_changed_rects(before.data(), after.data(), rects, 4), 2);
+    ASSERT_EQ(changed_rects(before.data(), after.data(), rects, 4), 2);
     EXPECT_EQ(rects[0].x, 600);
     EXPECT_EQ(rects[0].y, 5);
     EXPECT_EQ(rects[0].w, 1);
@@ -158,14 +158,14 @@ TEST(WindowPicture, OnlyWhatChangedIsSent) {
     // edge pixels it shares with its neighbours.
     const SDL_Rect picture{0, 0, 1280, 960};
     std::vector<uint32_t> out(1280 * 960);
-    const SDL_Rect cell = sdl_scale_area(after.data(), rects[1], picture, out.data(), 1280 * 4);
+    const SDL_Rect cell = sdl_scale_area(after.data(), SDL_Rect{rects[1].x, rects[1].y, rects[1].w, rects[1].h}, picture, out.data(), 1280 * 4);
     EXPECT_EQ(cell.x, 192);
     EXPECT_EQ(cell.w, 16);
     EXPECT_GE(cell.y, 200 * 960 / 350 - 1);
     EXPECT_LE(cell.y + cell.h, 214 * 960 / 350 + 2);
 
     for (int y = 20; y < 30; y += 2) after[static_cast<size_t>(y * SCREEN_W + y)] = 0;
-    ASSERT_EQ(sdl_changed_rects(before.data(), after.data(), rects, 4), 4);
+    ASSERT_EQ(changed_rects(before.data(), after.data(), rects, 4), 4);
     EXPECT_EQ(rects[1].y, 20);
     EXPECT_EQ(rects[2].y, 22);
     EXPECT_EQ(rects[3].y, 24);  // the last takes in rows 26 and 28 and the cell
