@@ -16,12 +16,15 @@ TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang lib
              desktop-file-utils appstream man-db xvfb libxtst-dev
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox
 DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
+# The page: the data tool is built natively, the game by emcc (Debian's
+# emscripten; its JavaScript optimiser needs Debian's acorn module).
+WEB_PKGS := build-essential cmake libpng-dev emscripten node-acorn python3
 DEB_CHECK_PKGS := debootstrap
 
 FUZZ_RUNS ?= 1000000
 
 .PHONY: play check-display test build bench fuzz-long fuzz-build deb deb-check screenshot deps-build \
-        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean
+        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean web web-serve deps-web
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -46,6 +49,8 @@ deps-bench:
 	$(call install_missing,$(BENCH_PKGS))
 deps-deb:
 	$(call install_missing,$(DEB_PKGS))
+deps-web:
+	$(call install_missing,$(WEB_PKGS))
 deps-deb-check:
 	$(call install_missing,$(DEB_CHECK_PKGS))
 
@@ -124,6 +129,25 @@ screenshot: deps-screenshot build
 	pngtopnm build/screenshot/screenshot.png | pamscale -xsize 1280 -ysize 960 | pnmtopng -compression 9 >docs/screenshot.png
 deps-screenshot:
 	$(call install_missing,$(SHOT_PKGS))
+
+# The page in build/web: index.html, lexaton.js, lexaton.wasm and data/,
+# ready for any static web host. The game folder's data files come from a
+# native build of the data tool (build/web-host), the page from emcc
+# (build/web-build). A node that is not Debian's finds Debian's acorn only
+# through NODE_PATH.
+EMCC_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: deps-web
+	cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_WINDOW=OFF
+	cmake --build build/web-host -j $(JOBS) --target game
+	$(EMCC_ENV) emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
+	  -DLEXATON_WEB_DATA=$(CURDIR)/build/web-host/dist -DLEXATON_WEB_OUT=$(CURDIR)/build/web
+	$(EMCC_ENV) cmake --build build/web-build -j $(JOBS)
+
+# The page served on this machine only, for a quick try in a browser.
+WEB_PORT ?= 8080
+web-serve: web
+	@echo "LEXATON at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:

@@ -1,8 +1,7 @@
-// The PC speaker: each tone a square wave at the pitch the timer chip could
-// make, built from band-limited steps so that high notes do not whistle,
-// softened by a gentle high-pass and low-pass like a small speaker, its
-// peaks at about half of full scale. Every sound blocks until it has been
-// heard; without an audio device the program waits just as long in silence.
+// The PC speaker through the audio device: the square wave of
+// platform/sound.h, played from a schedule of tones. Every sound blocks
+// until it has been heard; without an audio device the program waits just
+// as long in silence.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,17 +12,12 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sound.h"
 
 namespace {
 
 constexpr int RATE = 48000;
 constexpr int BUFFER_SAMPLES = 512;
-// The high-pass lifts each edge of a low note by up to the step itself, so
-// the wave's peaks stay near half of full scale and never clip.
-constexpr double LEVEL = 0.35;
-constexpr double HIGH_PASS_HZ = 120.0;
-constexpr double LOW_PASS_HZ = 4500.0;
-
 // A stretch of the sound, in samples counted from the opening of the
 // device; frequency 0 is silence.
 struct Segment {
@@ -41,54 +35,9 @@ int64_t chunk_start = 0;       // the first sample of the latest buffer
 SteadyClock::time_point chunk_time;  // when that buffer was asked for
 bool chunk_seen = false;
 
-// The audio thread's own state.
-double phase = 0;
+// The audio thread's own: the wave, and the segment its tone belongs to.
+SquareWave wave;
 int64_t phase_segment = -1;  // start of the segment the phase belongs to
-double hp_gain = 0, hp_last_in = 0, hp_out = 0;
-double lp_b0, lp_b1, lp_b2, lp_a1, lp_a2;
-double lp_x1 = 0, lp_x2 = 0, lp_y1 = 0, lp_y2 = 0;
-
-// Correction of a unit step at phase t (0-1) for a phase increment dt.
-double blep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-void set_up_filters() {
-    double rc = 1.0 / (2.0 * M_PI * HIGH_PASS_HZ);
-    hp_gain = rc / (rc + 1.0 / RATE);
-    // Butterworth low-pass of second order.
-    double w = 2.0 * M_PI * LOW_PASS_HZ / RATE;
-    double alpha = std::sin(w) / (2.0 * M_SQRT1_2);
-    double c = std::cos(w), a0 = 1.0 + alpha;
-    lp_b0 = (1.0 - c) / 2.0 / a0;
-    lp_b1 = (1.0 - c) / a0;
-    lp_b2 = lp_b0;
-    lp_a1 = -2.0 * c / a0;
-    lp_a2 = (1.0 - alpha) / a0;
-}
-
-double filter(double x) {
-    hp_out = hp_gain * (hp_out + x - hp_last_in);
-    hp_last_in = x;
-    double y = lp_b0 * hp_out + lp_b1 * lp_x1 + lp_b2 * lp_x2 - lp_a1 * lp_y1 - lp_a2 * lp_y2;
-    lp_x2 = lp_x1;
-    lp_x1 = hp_out;
-    lp_y2 = lp_y1;
-    lp_y1 = y;
-    return y;
-}
-
-bool filters_quiet() {
-    return std::fabs(hp_out) + std::fabs(hp_last_in) + std::fabs(lp_y1) + std::fabs(lp_y2) < 1e-6;
-}
 
 void fill(void*, Uint8* stream, int bytes) {
     float* out = reinterpret_cast<float*>(stream);
@@ -96,7 +45,7 @@ void fill(void*, Uint8* stream, int bytes) {
     chunk_start = produced;
     chunk_time = SteadyClock::now();
     chunk_seen = true;
-    if (schedule.empty() && filters_quiet()) {
+    if (schedule.empty() && square_wave_quiet(wave)) {
         std::memset(stream, 0, bytes);
         produced += n;
         return;
@@ -104,34 +53,18 @@ void fill(void*, Uint8* stream, int bytes) {
     for (int i = 0; i < n; ++i) {
         int64_t at = produced + i;
         while (!schedule.empty() && schedule.front().end <= at) schedule.pop_front();
-        double x = 0;
+        double frequency = 0;
         if (!schedule.empty() && schedule.front().start <= at && schedule.front().frequency > 0) {
             const Segment& s = schedule.front();
             if (phase_segment != s.start) {
                 phase_segment = s.start;
-                phase = 0;
+                square_wave_new_tone(wave);
             }
-            double dt = s.frequency / RATE;
-            if (dt < 0.5) {
-                double square = phase < 0.5 ? 1.0 : -1.0;
-                square += blep(phase, dt);
-                square -= blep(std::fmod(phase + 0.5, 1.0), dt);
-                x = LEVEL * square;
-            }
-            phase += dt;
-            if (phase >= 1.0) phase -= 1.0;
+            frequency = s.frequency;
         }
-        out[i] = static_cast<float>(filter(x));
+        out[i] = square_wave_next(wave, frequency);
     }
     produced += n;
-}
-
-// The pitch the speaker really gave: the timer divides its clock by a whole
-// number.
-double speaker_frequency(double f) {
-    if (f <= 0) return 0;
-    double divisor = std::round(PIT_HZ / f);
-    return divisor < 1 ? 0 : PIT_HZ / divisor;
 }
 
 SteadyClock::duration samples_to_time(double samples) {
@@ -165,7 +98,7 @@ bool open_device() {
     produced = chunk_start = 0;
     chunk_seen = false;
     phase_segment = -1;
-    hp_last_in = hp_out = lp_x1 = lp_x2 = lp_y1 = lp_y2 = 0;
+    square_wave_start(wave, RATE);
     return true;
 }
 
@@ -191,7 +124,6 @@ void sdl_sound_open() {
     if (!opened && !said) std::fprintf(stderr, "LEXATON: no sound device: the game plays without sound\n");
     said = said || !opened;
     if (!device) return;
-    set_up_filters();
     last_used = SteadyClock::now();
     SDL_PauseAudioDevice(device, 0);
 }

@@ -1,0 +1,99 @@
+// What only the browser can do for the page's back end (platform/web/backend.cpp):
+// sleeping in the event loop until a key or a deadline, drawing into the
+// canvas, the player's files in IndexedDB, the lock of one game per site,
+// sound through Web Audio, the print dialog. The page (index.html) sets up
+// LX, the state they share with it, before the game starts.
+
+mergeInto(LibraryManager.library, {
+  // Sleeps until the deadline (ms; negative: none), or until a key or the
+  // page's close when keys_wake is set. Nothing runs meanwhile but the
+  // deadline's one timer.
+  lexaton_web_wait: function(ms, keys_wake) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false;
+      LX.resume = function() {
+        if (done) return;
+        done = true;
+        if (LX.timer) clearTimeout(LX.timer);
+        LX.timer = 0;
+        LX.resume = null;
+        wakeUp();
+      };
+      LX.keysWake = !!keys_wake;
+      if (ms >= 0) LX.timer = setTimeout(LX.resume, ms);
+    });
+  },
+
+  // The browser's turn, at once: a message to ourselves comes back after
+  // the events already waiting, without the least delay of a timer.
+  lexaton_web_yield: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      LX.yielded = wakeUp;
+      LX.channel.port2.postMessage(0);
+    });
+  },
+
+  // The rectangle of the screen (640 x 350, R G B A bytes) into the canvas.
+  lexaton_web_present: function(rgba, x, y, w, h) {
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
+    LX.context.putImageData(image, 0, 0, x, y, w, h);
+  },
+
+  // A file the game replaced, whole into the store; the game goes on once
+  // the browser has it on its disk.
+  lexaton_web_store: function(name, bytes, length) {
+    var file = UTF8ToString(name);
+    var copy = HEAPU8.slice(bytes, bytes + length);
+    return Asyncify.handleSleep(function(wakeUp) {
+      LX.store(file, copy).then(function() { wakeUp(); }, function(error) {
+        console.error('LEXATON: ' + file + ' could not be kept in the browser: ' + error);
+        wakeUp();
+      });
+    });
+  },
+
+  lexaton_web_forget: function(name) {
+    var file = UTF8ToString(name);
+    return Asyncify.handleSleep(function(wakeUp) {
+      LX.store(file, null).then(function() { wakeUp(); }, function(error) {
+        console.error('LEXATON: ' + file + ' could not be taken from the browser: ' + error);
+        wakeUp();
+      });
+    });
+  },
+
+  // 1: this page holds the lock; 0: another page does; -1: no such locks.
+  lexaton_web_lock_state: function() { return LX.lockState; },
+
+  lexaton_web_can_print: function() { return typeof window.print === 'function' ? 1 : 0; },
+
+  lexaton_web_print: function(text, length) { LX.print(HEAPU8.slice(text, text + length)); },
+
+  // The audio's samples a second, or 0 while there is no sound to be had
+  // (before the player's first key, or a browser without audio).
+  lexaton_web_sound_rate: function() { return LX.audio ? LX.audio.sampleRate : 0; },
+
+  // Where the next sound starts: the samples of silence since the last
+  // one ended, or -1 for a first sound or one long after the last.
+  lexaton_web_sound_gap: function() { return LX.soundGap(); },
+
+  // Plays the samples from where lexaton_web_sound_gap said, the last tail
+  // of them being the filters' settling (cut where the next sound starts);
+  // answers the ms until the sound has been heard.
+  lexaton_web_sound: function(samples, count, tail) {
+    return LX.sound(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), tail);
+  },
+
+  // The test's key script, or 0 for a player's page.
+  lexaton_web_test_script: function() {
+    return LX.test ? allocateUTF8(LX.test.script) : 0;
+  },
+  lexaton_web_test_shot: function(name) { LX.shot(UTF8ToString(name)); },
+  lexaton_web_test_log: function(which, line, length) {
+    var text = '';
+    for (var i = 0; i < length; i++) text += String.fromCharCode(HEAPU8[line + i]);
+    (which == 0 ? LX.test.sound : LX.test.printer).push(text);
+  },
+
+  lexaton_web_ended: function(status) { LX.end(status); },
+});

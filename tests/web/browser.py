@@ -1,0 +1,202 @@
+"""Debian's chromium, headless, driven through the DevTools protocol, and a
+small HTTP server on the loopback for the pages it loads."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import signal
+import socketserver
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+FLAGS = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--disable-default-apps", "--disable-extensions", "--mute-audio",
+         "--autoplay-policy=no-user-gesture-required"]
+
+
+def chromium_path():
+    for name in (os.environ.get("LEXATON_CHROMIUM"), "chromium", "chromium-browser"):
+        if name and shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+Quiet.extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map)
+Quiet.extensions_map[".wasm"] = "application/wasm"
+Quiet.extensions_map[".js"] = "text/javascript"
+
+
+class Server:
+    """Serves a folder on 127.0.0.1 at a free port until stopped."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        socketserver.ThreadingTCPServer.allow_reuse_address = True
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path=""):
+        return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Browser:
+    """One chromium with a profile of its own (kept across a kill when
+    given), and one page of it on the DevTools protocol."""
+
+    def __init__(self, profile=None, extra=()):
+        path = chromium_path()
+        if not path:
+            raise RuntimeError("chromium is not installed")
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="lexaton-chromium-")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        flags = list(FLAGS) + list(extra)
+        # The sandbox will not start as root; other users keep it.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
+        self.process = subprocess.Popen(
+            [path] + flags + ["--remote-debugging-port=0", "--user-data-dir=" + self.profile, "about:blank"],
+            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.time() + 30
+        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
+            if time.time() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        self.port = int(open(port_file).read().split("\n")[0])
+        self.next_id = 0
+        self.events = []
+        self.ws = None
+        self.attach()
+
+    def targets(self):
+        import urllib.request
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as r:
+            return json.loads(r.read())
+
+    def attach(self):
+        deadline = time.time() + 20
+        while True:
+            pages = [t for t in self.targets() if t.get("type") == "page"]
+            if pages:
+                break
+            if time.time() > deadline:
+                raise RuntimeError("chromium shows no page")
+            time.sleep(0.05)
+        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60,
+                                              suppress_origin=True)
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        ident = self.next_id
+        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == ident:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self.events.append(message)
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression[:80], json.dumps(result["exceptionDetails"])[:2000]))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, seconds=30, step=0.02):
+        deadline = time.time() + seconds
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.time() > deadline:
+                raise RuntimeError("timed out waiting for " + expression)
+            time.sleep(step)
+
+    def navigate(self, url):
+        self.events = []
+        self.call("Page.navigate", url=url)
+
+    def wait_event(self, method, seconds=30):
+        deadline = time.time() + seconds
+        for i, event in enumerate(self.events):
+            if event.get("method") == method:
+                del self.events[: i + 1]
+                return event
+        self.ws.settimeout(1)
+        try:
+            while time.time() < deadline:
+                try:
+                    message = json.loads(self.ws.recv())
+                except websocket.WebSocketTimeoutException:
+                    continue
+                if message.get("method") == method:
+                    return message
+                self.events.append(message)
+        finally:
+            self.ws.settimeout(60)
+        raise RuntimeError("no " + method + " within %s s" % seconds)
+
+    def key(self, code, key, key_code, text=None, modifiers=0):
+        down = dict(type="keyDown" if text else "rawKeyDown", code=code, key=key,
+                    windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code, modifiers=modifiers)
+        if text:
+            down["text"] = text
+            down["unmodifiedText"] = text
+        self.call("Input.dispatchKeyEvent", **down)
+        self.call("Input.dispatchKeyEvent", type="keyUp", code=code, key=key,
+                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code, modifiers=modifiers)
+
+    def kill(self):
+        """The whole browser ended at once, as by a crash or a power cut of
+        its processes: no page gets to finish anything."""
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        if self.ws:
+            try:
+                self.ws.close()
+            except Exception:
+                pass
+        self.log.close()
+
+    def close(self, keep_profile=False):
+        self.kill()
+        if self.own_profile and not keep_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def data_url_bytes(url):
+    return base64.b64decode(url.split(",", 1)[1])
