@@ -199,7 +199,7 @@ void backend_sleep(double ms) {
     if (scripted) {
         scripted_wait_begins();
         scripted_advance_ms(ms);
-        backend_idle_poll();
+        if (now_ms() - last_yield >= YIELD_MS) hand_over();
         return;
     }
     const double end = now_ms() + (ms > 0 ? ms : 0);

@@ -29,6 +29,11 @@ def chromium_path():
     return None
 
 
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -44,12 +49,14 @@ Quiet.extensions_map[".js"] = "text/javascript"
 
 
 class Server:
-    """Serves a folder on 127.0.0.1 at a free port until stopped."""
+    """Serves a folder on 127.0.0.1 (at a free port unless given) until
+    stopped. The site is the port: a page served again at the same port finds
+    the same browser store."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         handler = functools.partial(Quiet, directory=folder)
         socketserver.ThreadingTCPServer.allow_reuse_address = True
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -63,54 +70,13 @@ class Server:
         self.httpd.server_close()
 
 
-class Browser:
-    """One chromium with a profile of its own (kept across a kill when
-    given), and one page of it on the DevTools protocol."""
+class Tab:
+    """One page of the browser, on a DevTools connection of its own."""
 
-    def __init__(self, profile=None, extra=()):
-        path = chromium_path()
-        if not path:
-            raise RuntimeError("chromium is not installed")
-        self.own_profile = profile is None
-        self.profile = profile or tempfile.mkdtemp(prefix="lexaton-chromium-")
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        if os.path.exists(port_file):
-            os.remove(port_file)
-        flags = list(FLAGS) + list(extra)
-        # The sandbox will not start as root; other users keep it.
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
-        self.process = subprocess.Popen(
-            [path] + flags + ["--remote-debugging-port=0", "--user-data-dir=" + self.profile, "about:blank"],
-            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
-        deadline = time.time() + 30
-        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
-            if time.time() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not start")
-            time.sleep(0.05)
-        self.port = int(open(port_file).read().split("\n")[0])
+    def __init__(self, url):
+        self.ws = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
-        self.ws = None
-        self.attach()
-
-    def targets(self):
-        import urllib.request
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as r:
-            return json.loads(r.read())
-
-    def attach(self):
-        deadline = time.time() + 20
-        while True:
-            pages = [t for t in self.targets() if t.get("type") == "page"]
-            if pages:
-                break
-            if time.time() > deadline:
-                raise RuntimeError("chromium shows no page")
-            time.sleep(0.05)
-        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60,
-                                              suppress_origin=True)
         self.call("Page.enable")
         self.call("Runtime.enable")
 
@@ -140,32 +106,21 @@ class Browser:
             if value:
                 return value
             if time.time() > deadline:
-                raise RuntimeError("timed out waiting for " + expression)
+                raise RuntimeError("timed out waiting for " + expression + self.console())
             time.sleep(step)
+
+    def console(self):
+        lines = []
+        for event in self.events:
+            if event.get("method") == "Runtime.consoleAPICalled":
+                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
+            elif event.get("method") == "Runtime.exceptionThrown":
+                lines.append(json.dumps(event["params"])[:500])
+        return ("\nthe page's console:\n  " + "\n  ".join(lines)) if lines else ""
 
     def navigate(self, url):
         self.events = []
         self.call("Page.navigate", url=url)
-
-    def wait_event(self, method, seconds=30):
-        deadline = time.time() + seconds
-        for i, event in enumerate(self.events):
-            if event.get("method") == method:
-                del self.events[: i + 1]
-                return event
-        self.ws.settimeout(1)
-        try:
-            while time.time() < deadline:
-                try:
-                    message = json.loads(self.ws.recv())
-                except websocket.WebSocketTimeoutException:
-                    continue
-                if message.get("method") == method:
-                    return message
-                self.events.append(message)
-        finally:
-            self.ws.settimeout(60)
-        raise RuntimeError("no " + method + " within %s s" % seconds)
 
     def key(self, code, key, key_code, text=None, modifiers=0):
         down = dict(type="keyDown" if text else "rawKeyDown", code=code, key=key,
@@ -177,6 +132,62 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyUp", code=code, key=key,
                   windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code, modifiers=modifiers)
 
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+
+
+class Browser:
+    """One chromium with a profile of its own (kept across a kill when
+    given), and its first page as a Tab (browser.tab)."""
+
+    def __init__(self, profile=None, extra=()):
+        path = chromium_path()
+        if not path:
+            raise RuntimeError("chromium is not installed")
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="lexaton-chromium-")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        flags = list(FLAGS) + list(extra)
+        # The sandbox will not start as root; other users keep it.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self.log = open(os.path.join(self.profile, "chromium.log"), "ab")
+        self.process = subprocess.Popen(
+            [path] + flags + ["--remote-debugging-port=0", "--user-data-dir=" + self.profile, "about:blank"],
+            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.time() + 30
+        while not (os.path.exists(port_file) and read(port_file).count("\n") >= 1):
+            if time.time() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        self.port = int(read(port_file).split("\n")[0])
+        deadline = time.time() + 20
+        while True:
+            pages = [t for t in self.targets() if t.get("type") == "page"]
+            if pages:
+                break
+            if time.time() > deadline:
+                raise RuntimeError("chromium shows no page")
+            time.sleep(0.05)
+        self.tab = Tab(pages[0]["webSocketDebuggerUrl"])
+
+    def targets(self):
+        import urllib.request
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10) as r:
+            return json.loads(r.read())
+
+    def new_tab(self, url):
+        import urllib.request
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?%s" % (self.port, url), method="PUT")
+        with urllib.request.urlopen(request, timeout=10) as r:
+            target = json.loads(r.read())
+        return Tab(target["webSocketDebuggerUrl"])
+
     def kill(self):
         """The whole browser ended at once, as by a crash or a power cut of
         its processes: no page gets to finish anything."""
@@ -185,18 +196,10 @@ class Browser:
         except ProcessLookupError:
             pass
         self.process.wait()
-        if self.ws:
-            try:
-                self.ws.close()
-            except Exception:
-                pass
+        self.tab.close()
         self.log.close()
 
     def close(self, keep_profile=False):
         self.kill()
         if self.own_profile and not keep_profile:
             shutil.rmtree(self.profile, ignore_errors=True)
-
-
-def data_url_bytes(url):
-    return base64.b64decode(url.split(",", 1)[1])

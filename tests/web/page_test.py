@@ -1,0 +1,410 @@
+"""The page in a real browser (Debian's chromium, headless, through the
+DevTools protocol), against the scripted runner on the same data files:
+
+  - the replays' key scripts played by the page's test hook show the
+    runner's screens pixel for pixel at every step, play its tones and
+    rests, print its lines and leave its player files, in the page and in
+    the browser's store;
+  - progress and an edited dictionary survive a reload (and a new release's
+    dictionary does not replace an edited one);
+  - a browser killed at random moments of saves leaves every player file
+    as one of the versions the game wrote, whole;
+  - a second tab gets the game's "already running" screen and ends;
+  - a page waiting for a key runs no script at all.
+
+  page_test.py --page BUILD/web --runner LEXATON_HEADLESS [unittest options]
+"""
+
+import argparse
+import base64
+import hashlib
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPLAYS = os.path.join(HERE, "..", "replays")
+PAGE = RUNNER = None
+PLAYER_FILES = (".PLR", ".SCR")
+
+
+def player_file(name):
+    return name.endswith(PLAYER_FILES) or name == "LEXATON.DIC"
+
+
+def with_steps(script):
+    """The script with a shot after every key it gives: step0001 ..."""
+    lines, step = [], 0
+    for line in script.splitlines():
+        lines.append(line)
+        if line.split(" ", 1)[0] in ("key", "type"):
+            step += 1
+            lines.append("shot step%04d" % step)
+    return "\n".join(lines) + "\n"
+
+
+def png_rgb(path):
+    """A shot of the runner as R G B bytes (netpbm's pngtopnm)."""
+    ppm = subprocess.run(["pngtopnm", path], check=True, capture_output=True).stdout
+    # P6 <w> <h> <max> then the pixels.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while ppm[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not ppm[at:at + 1].isspace():
+            at += 1
+        fields.append(ppm[start:at])
+    return ppm[at + 1:]
+
+
+class Run:
+    """What one run left: shots by name (SHA-256 of R G B), sounds, printed
+    lines, the player files."""
+
+    def __init__(self):
+        self.digests, self.rgb, self.sound, self.printer, self.files = {}, {}, [], [], {}
+
+
+def runner_run(script, folder, work):
+    out = tempfile.mkdtemp(dir=work, prefix="out-")
+    path = os.path.join(out, "script")
+    with open(path, "w") as f:
+        f.write(script)
+    done = subprocess.run([RUNNER, "--script", path, "--dir", folder, "--out", out],
+                          capture_output=True, text=True, timeout=600)
+    if done.returncode != 0:
+        raise AssertionError("the runner failed (%d): %s" % (done.returncode, done.stderr))
+    run = Run()
+    for name in os.listdir(out):
+        if name.endswith(".png"):
+            rgb = png_rgb(os.path.join(out, name))
+            run.digests[name[:-4]] = hashlib.sha256(rgb).hexdigest()
+            if not name.startswith("step"):
+                run.rgb[name[:-4]] = rgb
+    with open(os.path.join(out, "sound.log")) as f:
+        run.sound = f.read().splitlines()
+    with open(os.path.join(out, "printer.txt"), "rb") as f:
+        run.printer = f.read().decode("latin-1").split("\n")[:-1]
+    for name in os.listdir(folder):
+        if player_file(name):
+            with open(os.path.join(folder, name), "rb") as f:
+                run.files[name] = f.read()
+    return run
+
+
+def game_folder(work):
+    folder = tempfile.mkdtemp(dir=work, prefix="game-")
+    for name in os.listdir(os.path.join(PAGE, "data")):
+        shutil.copy(os.path.join(PAGE, "data", name), folder)
+    return folder
+
+
+FOLDER_FILES = """(() => {
+  const out = {};
+  for (const name of Module.FS.readdir('/lexaton')) {
+    if (name === '.' || name === '..') continue;
+    let text = '';
+    for (const b of Module.FS.readFile('/lexaton/' + name)) text += String.fromCharCode(b);
+    out[name] = btoa(text);
+  }
+  return out;
+})()"""
+
+STORED_FILES = """new Promise((resolve, reject) => {
+  const open = indexedDB.open('lexaton', 1);
+  open.onupgradeneeded = () => open.result.createObjectStore('files');
+  open.onsuccess = () => {
+    const out = {};
+    const cursor = open.result.transaction('files').objectStore('files').openCursor();
+    cursor.onsuccess = () => {
+      const at = cursor.result;
+      if (!at) { open.result.close(); return resolve(out); }
+      let text = '';
+      for (const b of at.value.bytes) text += String.fromCharCode(b);
+      out[at.key] = btoa(text);
+      at.continue();
+    };
+    cursor.onerror = () => reject('cursor');
+  };
+  open.onerror = () => reject('open');
+})"""
+
+
+def decoded(files):
+    return {name: base64.b64decode(data) for name, data in files.items()}
+
+
+def page_start(tab, server, script):
+    tab.navigate(server.url("index.html?test"))
+    tab.wait_for("window.LX && typeof LX.startTest === 'function'")
+    tab.evaluate("LX.startTest(%s)" % json.dumps({"script": script}))
+
+
+def page_finish(tab, seconds=300):
+    tab.wait_for("LX.ended !== null", seconds=seconds, step=0.05)
+    run = Run()
+    run.status = tab.evaluate("LX.ended")
+    run.digests = tab.evaluate(
+        "Promise.all(Object.entries(LX.test.digests).map(([n, d]) => d.then(h => [n, h])))"
+        ".then(Object.fromEntries)", await_promise=True)
+    run.sound = tab.evaluate("LX.test.sound")
+    run.printer = tab.evaluate("LX.test.printer")
+    run.prints = tab.evaluate("LX.test.prints")
+    run.played = tab.evaluate("LX.test.played")
+    run.files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
+    run.stored = decoded(tab.evaluate(STORED_FILES, await_promise=True))
+    return run
+
+
+def page_shot(tab, name):
+    return base64.b64decode(tab.evaluate(
+        "btoa(Array.from(LX.test.shots[%s], c => String.fromCharCode(c)).join(''))" % json.dumps(name)))
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="lexaton-page-test-")
+        cls.server = browser.Server(PAGE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def assertSameScreens(self, want, got, tab=None):
+        self.assertEqual(sorted(want.digests), sorted(got.digests), "the shots taken differ")
+        for name in sorted(want.digests):
+            if want.digests[name] == got.digests[name]:
+                continue
+            detail = ""
+            if tab is not None and name in want.rgb:
+                shown = page_shot(tab, name)
+                diff = [i // 3 for i in range(len(shown)) if shown[i] != want.rgb[name][i]]
+                detail = ": %d pixels differ, the first at x %d, y %d" % (
+                    len(set(diff)), diff[0] % 640, diff[0] // 640) if diff else ""
+            self.fail("the page's screen %s is not the runner's%s" % (name, detail))
+
+    def test_replays_show_sound_and_print_as_the_runner(self):
+        for name in sorted(n[:-7] for n in os.listdir(REPLAYS) if n.endswith(".script")):
+            with self.subTest(replay=name):
+                with open(os.path.join(REPLAYS, name + ".script")) as f:
+                    script = with_steps(f.read())
+                want = runner_run(script, game_folder(self.work), self.work)
+                chrome = browser.Browser()
+                try:
+                    page_start(chrome.tab, self.server, script)
+                    got = page_finish(chrome.tab)
+                    self.assertEqual(got.status, 0, chrome.tab.console())
+                    self.assertGreater(len(want.digests), 50)
+                    self.assertSameScreens(want, got, chrome.tab)
+                    self.assertEqual(want.sound, got.sound, "the tones and rests differ from sound.log")
+                    self.assertEqual(want.printer, got.printer, "the printed lines differ from printer.txt")
+                    # The print dialog had the same text, a printout a form feed.
+                    self.assertEqual("".join(line + "\n" for line in want.printer), "".join(got.prints))
+                    # Every tone reached the audio, as many samples as its notes last.
+                    rate = chrome.tab.evaluate("LX.audio ? LX.audio.sampleRate : 0")
+                    tones = [float(line.split()[3]) for line in want.sound]
+                    if rate and tones:
+                        heard = sum(p[1] for p in got.played) / rate * 1000
+                        self.assertAlmostEqual(heard, sum(tones), delta=len(tones))
+                        self.assertTrue(all(p[2] > 0.05 for p in got.played), "a sound was silent")
+                    self.assertEqual(want.files, got.files, "the page's player files differ")
+                    # What the game wrote is what the browser keeps.
+                    for file, data in got.stored.items():
+                        self.assertEqual(got.files.get(file), data, file + " in the browser's store")
+                    self.assertEqual(sorted(n for n in want.files if n != "LEXATON.DIC"),
+                                     sorted(n for n in got.stored if n != "LEXATON.DIC"))
+                finally:
+                    chrome.close()
+
+    def test_progress_and_an_edited_dictionary_survive_a_reload(self):
+        # The first game's words, then a reload: AB's words of INSTEAD come
+        # back on the screen as in the runner on the folder the first run left.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            first = f.read()
+        again = "key 1\nkey C\nshot chooser\nkey Enter\nshot restored\nkey Q\nkey Y\n"
+        folder = game_folder(self.work)
+        runner_run(first, folder, self.work)
+        want = runner_run(again, folder, self.work)
+        chrome = browser.Browser()
+        try:
+            page_start(chrome.tab, self.server, first)
+            page_finish(chrome.tab)
+            page_start(chrome.tab, self.server, again)
+            got = page_finish(chrome.tab)
+            self.assertSameScreens(want, got, chrome.tab)
+            self.assertEqual(want.files, got.files)
+        finally:
+            chrome.close()
+
+        # The dictionary edited, then a reload, then a new release of the
+        # page with a dictionary of its own: the player's stays.
+        with open(os.path.join(REPLAYS, "dictionary-and-own-word.script")) as f:
+            edit = f.read()
+        folder = game_folder(self.work)
+        edited = runner_run(edit, folder, self.work).files["LEXATON.DIC"]
+        with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
+            released = f.read()
+        self.assertNotEqual(edited, released)
+        release = tempfile.mkdtemp(dir=self.work, prefix="release-")
+        shutil.copytree(PAGE, release, dirs_exist_ok=True)
+        newer = released + b"\0"  # not read: it only has to differ
+        with open(os.path.join(release, "data", "LEXATON.DIC"), "wb") as f:
+            f.write(newer)
+        chrome = browser.Browser()
+        port = self.server.port
+        try:
+            page_start(chrome.tab, self.server, edit)
+            page_finish(chrome.tab)
+            page_start(chrome.tab, self.server, "")
+            self.assertEqual(page_finish(chrome.tab).files["LEXATON.DIC"], edited)
+            # The same site (its store) served by the new release.
+            self.server.stop()
+            newer_server = browser.Server(release, port)
+            try:
+                page_start(chrome.tab, newer_server, "")
+                self.assertEqual(page_finish(chrome.tab).files["LEXATON.DIC"], edited)
+                fresh = browser.Browser()
+                try:
+                    page_start(fresh.tab, newer_server, "")
+                    self.assertEqual(page_finish(fresh.tab).files["LEXATON.DIC"], newer)
+                finally:
+                    fresh.close()
+            finally:
+                newer_server.stop()
+        finally:
+            self.__class__.server = self.server = browser.Server(PAGE, port)
+            chrome.close()
+
+    def test_a_browser_killed_during_saves_leaves_every_file_whole(self):
+        # Saves on every page of the script: a roster of two, words found
+        # and saved at each change of master word, the quit's save.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            script = f.read()
+        # Every state of the player files a cut can leave, from the runner
+        # cut before each of its file operations in turn.
+        counted = subprocess.run(
+            [RUNNER, "--script", os.path.join(REPLAYS, "first-game.script"), "--dir", game_folder(self.work),
+             "--out", tempfile.mkdtemp(dir=self.work), "--count-file-ops"],
+            capture_output=True, text=True, timeout=600)
+        operations = int(counted.stderr.split("lexaton-headless: ")[-1].split()[0])
+        versions = {}
+        for cut in range(1, operations + 2):
+            folder = game_folder(self.work)
+            subprocess.run([RUNNER, "--script", os.path.join(REPLAYS, "first-game.script"), "--dir", folder,
+                            "--out", tempfile.mkdtemp(dir=self.work), "--crash-at", str(cut)],
+                           capture_output=True, timeout=600)
+            for name in os.listdir(folder):
+                if player_file(name):
+                    with open(os.path.join(folder, name), "rb") as f:
+                        versions.setdefault(name, set()).add(f.read())
+        self.assertGreater(len(versions.get("AB.SCR", ())), 2)
+
+        # How long the page takes for the whole script, then kills at random
+        # moments of it.
+        chrome = browser.Browser()
+        try:
+            began = time.time()
+            page_start(chrome.tab, self.server, script)
+            page_finish(chrome.tab)
+            length = time.time() - began
+        finally:
+            chrome.close()
+        seed = int(os.environ.get("LEXATON_KILL_SEED", str(int(time.time()))))
+        chance = random.Random(seed)
+        kills = int(os.environ.get("LEXATON_KILLS", "12"))
+        seen = set()
+        for kill in range(kills):
+            profile = tempfile.mkdtemp(dir=self.work, prefix="profile-")
+            chrome = browser.Browser(profile)
+            delay = chance.uniform(0.2, length)
+            page_start(chrome.tab, self.server, script)
+            time.sleep(delay)
+            chrome.kill()
+            chrome = browser.Browser(profile)
+            try:
+                chrome.tab.navigate(self.server.url("index.html?test"))
+                chrome.tab.wait_for("window.LX && typeof LX.startTest === 'function'")
+                stored = decoded(chrome.tab.evaluate(STORED_FILES, await_promise=True))
+            finally:
+                chrome.close()
+            for name, data in stored.items():
+                self.assertIn(data, versions.get(name, set()),
+                              "seed %d, kill %d after %.2f s: %s is no version the game wrote" % (
+                                  seed, kill, delay, name))
+            seen.add(tuple(sorted((n, hashlib.sha256(d).hexdigest()) for n, d in stored.items())))
+        # The kills came at different moments of the saves.
+        self.assertGreater(len(seen), 1, "seed %d: every kill found the same files" % seed)
+
+    def test_a_second_tab_is_told_the_game_runs_and_ends(self):
+        chrome = browser.Browser()
+        try:
+            chrome.tab.navigate(self.server.url("index.html"))
+            chrome.tab.wait_for("window.LX && LX.lockState === 1 && Module.calledRun")
+            second = chrome.new_tab(self.server.url("index.html"))
+            second.wait_for("window.LX && LX.lockState === 0 && Module.calledRun")
+            time.sleep(0.3)
+            self.assertIsNone(second.evaluate("LX.ended"))
+            second.key("Space", " ", 32, " ")
+            self.assertEqual(second.wait_for("LX.ended"), 7)
+            self.assertIsNone(chrome.tab.evaluate("LX.ended"), "the first game was disturbed")
+            second.close()
+        finally:
+            chrome.close()
+
+    def test_waiting_for_a_key_runs_nothing(self):
+        chrome = browser.Browser()
+        tab = chrome.tab
+        try:
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            time.sleep(4)  # the title
+            for code, key, number in (("KeyA", "a", 65), ("KeyB", "b", 66)):
+                tab.key(code, key, number, key)
+            tab.key("Enter", "Enter", 13, "\r")
+            time.sleep(0.5)
+            tab.key("Digit1", "1", 49, "1")
+            time.sleep(3)  # the main screen drawn, its sounds died away
+            tab.call("Performance.enable")
+            before = {m["name"]: m["value"] for m in tab.call("Performance.getMetrics")["metrics"]}
+            time.sleep(10)
+            after = {m["name"]: m["value"] for m in tab.call("Performance.getMetrics")["metrics"]}
+            script = after["ScriptDuration"] - before["ScriptDuration"]
+            tasks = after["TaskDuration"] - before["TaskDuration"]
+            self.assertIsNone(tab.evaluate("LX.ended"), tab.console())
+            self.assertLess(script, 0.0005, "script ran for %.4f s while the game waited" % script)
+            self.assertLess(tasks, 0.05, "the page worked %.4f s while the game waited" % tasks)
+            self.assertEqual(after["LayoutCount"], before["LayoutCount"])
+        finally:
+            chrome.close()
+
+
+def main():
+    global PAGE, RUNNER
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--runner", required=True)
+    options, rest = parser.parse_known_args()
+    PAGE, RUNNER = os.path.abspath(options.page), os.path.abspath(options.runner)
+    if not browser.chromium_path():
+        print("chromium is not installed: the page's tests need it")
+        return 1
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    failed = len(result.failures) + len(result.errors)
+    print("%d passed, %d failed" % (result.testsRun - failed, failed))
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
