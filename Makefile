@@ -13,8 +13,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What playing needs: no test or benchmark library.
 BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
-             desktop-file-utils appstream man-db xvfb libxtst-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox
+             desktop-file-utils appstream man-db xvfb libxtst-dev \
+             emscripten node-acorn chromium python3-websocket
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox \
+              chromium python3-websocket
 DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
 # The page: the data tool is built natively, the game by emcc (Debian's
 # emscripten; its JavaScript optimiser needs Debian's acorn module).
@@ -80,7 +82,8 @@ check-display: build
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(SDL_VIDEODRIVER),,$(error no display: the game needs a window, and neither DISPLAY nor WAYLAND_DISPLAY is set))
 
 test: deps-test
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLEXATON_SANITIZE=ON
+	@$(MAKE) --no-print-directory web
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DLEXATON_SANITIZE=ON -DLEXATON_WEB_PAGE=$(CURDIR)/build/web
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest -j $(JOBS) --output-on-failure
 	@if command -v clang++ >/dev/null 2>&1; then \
@@ -99,6 +102,7 @@ fuzz-long: deps-test
 	tests/fuzz/run-long build/fuzz $(FUZZ_RUNS) $(JOBS)
 
 bench: deps-bench
+	@$(MAKE) --no-print-directory web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all

@@ -43,7 +43,7 @@ void lexaton_web_print(const char* text, int length);
 double lexaton_web_sound_rate();
 double lexaton_web_sound(const float* samples, int count, int tail);
 char* lexaton_web_test_script();
-void lexaton_web_test_shot(const char* name);
+void lexaton_web_test_shot(const char* name, double polls, double last_poll_ms);
 void lexaton_web_test_log(int which, const char* line, int length);
 void lexaton_web_ended(int status);
 double lexaton_web_sound_gap();
@@ -61,6 +61,11 @@ constexpr int MOST_RECTS = 16;
 constexpr int SOUND_LOG = 0, PRINTER_LOG = 1;
 
 bool scripted = false;  // a test drives the page
+// The keyboard polls of work between its steps (not of waits for a key),
+// and when the last one came: a test's measure of the custom word search,
+// which polls once a candidate.
+double work_polls = 0;
+double last_work_poll_ms = 0;
 PrinterState printer_state = PrinterState::Ready;  // the test's printer
 
 double last_yield = 0;
@@ -127,7 +132,14 @@ void take_script_lines() {
 
 void test_shot(const std::string& name) {
     present();
-    lexaton_web_test_shot(name.c_str());
+    lexaton_web_test_shot(name.c_str(), work_polls, last_work_poll_ms);
+}
+
+// A poll of the test's: the script's lines, a millisecond of its clock.
+void scripted_poll() {
+    take_script_lines();
+    scripted_advance_ms(1.0);
+    if (now_ms() - last_yield >= YIELD_MS) hand_over();
 }
 
 void test_printer(PrinterState state) { printer_state = state; }
@@ -178,8 +190,10 @@ ClockReading backend_clock() { return scripted ? scripted_clock() : host_clock_r
 
 void backend_idle_poll() {
     if (scripted) {
-        take_script_lines();
-        scripted_advance_ms(1.0);
+        ++work_polls;
+        last_work_poll_ms = now_ms();
+        scripted_poll();
+        return;
     }
     if (now_ms() - last_yield >= YIELD_MS) hand_over();
 }
@@ -187,7 +201,7 @@ void backend_idle_poll() {
 void backend_wait_key(double ms) {
     if (scripted) {
         // As in the runner: a wait for a key is a poll that finds none.
-        backend_idle_poll();
+        scripted_poll();
         return;
     }
     if (picture_changed()) present();

@@ -37,6 +37,7 @@ mergeInto(LibraryManager.library, {
   lexaton_web_present: function(rgba, x, y, w, h) {
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
     LX.context.putImageData(image, 0, 0, x, y, w, h);
+    if (LX.onPresent) LX.onPresent(x, y, w, h);
   },
 
   // A file the game replaced, whole into the store; the game goes on once
@@ -88,7 +89,7 @@ mergeInto(LibraryManager.library, {
   lexaton_web_test_script: function() {
     return LX.test ? allocateUTF8(LX.test.script) : 0;
   },
-  lexaton_web_test_shot: function(name) { LX.shot(UTF8ToString(name)); },
+  lexaton_web_test_shot: function(name, polls, last_poll_ms) { LX.shot(UTF8ToString(name), polls, last_poll_ms); },
   lexaton_web_test_log: function(which, line, length) {
     var text = '';
     for (var i = 0; i < length; i++) text += String.fromCharCode(HEAPU8[line + i]);

@@ -311,16 +311,18 @@ class PageTest(unittest.TestCase):
                         versions.setdefault(name, set()).add(f.read())
         self.assertGreater(len(versions.get("AB.SCR", ())), 2)
 
-        # How long the page takes for the whole script, then kills at random
-        # moments of it.
+        # When the page's saves go to the store, from the start of the game;
+        # then kills at random moments from just before the first to just
+        # after the last.
         chrome = browser.Browser()
         try:
-            began = time.time()
             page_start(chrome.tab, self.server, script)
             page_finish(chrome.tab)
-            length = time.time() - began
+            stores = chrome.tab.evaluate("LX.test.stores")
         finally:
             chrome.close()
+        self.assertGreater(len(stores), 3)
+        first, last = stores[0] / 1000 - 0.05, stores[-1] / 1000 + 0.05
         seed = int(os.environ.get("LEXATON_KILL_SEED", str(int(time.time()))))
         chance = random.Random(seed)
         kills = int(os.environ.get("LEXATON_KILLS", "12"))
@@ -328,9 +330,9 @@ class PageTest(unittest.TestCase):
         for kill in range(kills):
             profile = tempfile.mkdtemp(dir=self.work, prefix="profile-")
             chrome = browser.Browser(profile)
-            delay = chance.uniform(0.2, length)
+            delay = chance.uniform(first, last)
             page_start(chrome.tab, self.server, script)
-            time.sleep(delay)
+            time.sleep(max(0, delay))
             chrome.kill()
             chrome = browser.Browser(profile)
             try:
@@ -345,6 +347,8 @@ class PageTest(unittest.TestCase):
                                   seed, kill, delay, name))
             seen.add(tuple(sorted((n, hashlib.sha256(d).hexdigest()) for n, d in stored.items())))
         # The kills came at different moments of the saves.
+        print("\n  %d kills (seed %d) found %d different states of the files" % (kills, seed, len(seen)),
+              file=sys.stderr)
         self.assertGreater(len(seen), 1, "seed %d: every kill found the same files" % seed)
 
     def test_a_second_tab_is_told_the_game_runs_and_ends(self):
