@@ -69,8 +69,9 @@ def first_start_bytes(server):
     sizes = {}
     for url in urls:
         path = os.path.join(server.folder, url.split("/", 3)[3].split("?")[0] or "index.html")
-        with open(path, "rb") as f:
-            sizes[url.rsplit("/", 1)[1]] = len(gzip.compress(f.read(), 9))
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                sizes[url.rsplit("/", 1)[1]] = len(gzip.compress(f.read(), 9))
     return sizes
 
 
