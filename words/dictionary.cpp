@@ -561,3 +561,44 @@ void dictionary_use_file(const std::string& path) {
     dictionary_close();
     file_name = path;
 }
+
+namespace {
+
+// Whether word takes no letter more often than letters holds it, given
+// the count of each byte in letters (taken and put back).
+bool spelt_from(const std::string& word, std::array<int, 256>& have) {
+    size_t taken = 0;
+    bool spelt = true;
+    while (taken < word.size() && spelt) spelt = --have[static_cast<unsigned char>(word[taken++])] >= 0;
+    for (size_t i = 0; i < taken; ++i) ++have[static_cast<unsigned char>(word[i])];
+    return spelt;
+}
+
+}  // namespace
+
+int16_t dictionary_words_within(const std::string& letters, size_t shortest, std::vector<std::string>& words) {
+    words.clear();
+    if (!open_flag && !open_dictionary()) return MISSING;
+    begin_request();
+    std::array<int, 256> have{};
+    for (unsigned char c : letters) ++have[c];
+    std::string item, word;
+    for (int32_t r = 1; r <= R && !io_error; ++r) {
+        read_record(r);
+        ItemReader reader;
+        // A record whose first item is empty holds no words, for the walk
+        // of a look-up as here.
+        if (!first_item(reader, word)) continue;
+        for (;;) {
+            if (word.size() >= shortest && word.size() <= letters.size() && spelt_from(word, have))
+                words.push_back(word);
+            if (!next_item(reader, item)) break;
+            decode(item, word, reader);
+        }
+    }
+    if (io_error) {
+        words.clear();
+        return io_error;
+    }
+    return PRESENT;
+}

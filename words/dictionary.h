@@ -52,3 +52,11 @@ bool dictionary_encode(const std::vector<std::string>& words, std::string& recor
 // empty word, one too long for a record, one out of order), otherwise.
 bool dictionary_pack(const std::vector<std::string>& sorted_words, std::string& file,
                      std::string& bad_word);
+
+// Every word of the file that can be spelt with the letters of `letters`
+// (each used at most as often as it stands there) and has at least
+// `shortest` of them, in the file's order, a word that stands twice given
+// twice: the walk of every record, item by item, as the look-ups read them.
+// Answers as a look-up does: DICTIONARY_PRESENT when the file was read,
+// otherwise its code (missing, or the read that failed), words then empty.
+int16_t dictionary_words_within(const std::string& letters, size_t shortest, std::vector<std::string>& words);
