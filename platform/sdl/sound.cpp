@@ -23,6 +23,10 @@ constexpr int BUFFER_SAMPLES = 512;
 constexpr double LEVEL = 0.35;
 constexpr double HIGH_PASS_HZ = 120.0;
 constexpr double LOW_PASS_HZ = 4500.0;
+// Silence handed to the device for this long after the last sound, its
+// filters' ring included: whatever the sound server still held of the
+// sound has been heard, and the device can go.
+constexpr auto REST_AFTER = std::chrono::milliseconds(50);
 
 // A stretch of the sound, in samples counted from the opening of the
 // device; frequency 0 is silence.
@@ -33,6 +37,9 @@ struct Segment {
 
 SDL_AudioDeviceID device = 0;
 int device_samples = BUFFER_SAMPLES;  // one buffer of the device
+SDL_AudioSpec device_spec{};          // what the device was opened with
+bool resting = false;                 // the device let go while nothing plays
+uint64_t rests = 0;                   // times it was
 
 // Shared with the audio thread, under the device lock.
 std::deque<Segment> schedule;
@@ -40,6 +47,10 @@ int64_t produced = 0;          // samples handed to the device so far
 int64_t chunk_start = 0;       // the first sample of the latest buffer
 SteadyClock::time_point chunk_time;  // when that buffer was asked for
 bool chunk_seen = false;
+bool quiet = false;                  // the buffers since quiet_since were silence
+SteadyClock::time_point quiet_since;
+int64_t first_sample = -1;           // of the latest sound, until a buffer holds it
+SteadyClock::time_point first_sample_time;  // when that buffer was asked for, plus its place in it
 
 // The audio thread's own state.
 double phase = 0;
@@ -96,11 +107,19 @@ void fill(void*, Uint8* stream, int bytes) {
     chunk_start = produced;
     chunk_time = SteadyClock::now();
     chunk_seen = true;
+    if (first_sample >= 0 && first_sample < produced + n) {
+        first_sample_time = chunk_time + std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(double(first_sample - produced) / RATE));
+        first_sample = -1;
+    }
     if (schedule.empty() && filters_quiet()) {
         std::memset(stream, 0, bytes);
         produced += n;
+        if (!quiet) quiet_since = chunk_time;
+        quiet = true;
         return;
     }
+    quiet = false;
     for (int i = 0; i < n; ++i) {
         int64_t at = produced + i;
         while (!schedule.empty() && schedule.front().end <= at) schedule.pop_front();
@@ -139,33 +158,44 @@ SteadyClock::duration samples_to_time(double samples) {
         std::chrono::duration<double>(samples / RATE));
 }
 
+bool any_driver = false;  // the window's tests take the disk driver as a device
+
+// The device opened with the spec, started, from its first sample in
+// silence; false when it cannot be.
+bool start_device() {
+    SDL_AudioSpec have{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &device_spec, &have, 0);
+    if (!device) return false;
+    device_samples = have.samples > 0 ? have.samples : BUFFER_SAMPLES;
+    schedule.clear();
+    produced = chunk_start = 0;
+    chunk_seen = quiet = false;
+    first_sample = -1;
+    phase_segment = -1;
+    hp_last_in = hp_out = lp_x1 = lp_x2 = lp_y1 = lp_y2 = 0;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
 bool open_device() {
+    set_up_filters();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     // These drivers play nothing anyone hears, and at no steady pace.
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    if (!driver || (!any_driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0))) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return true;  // asked for by name: no need to say so
     }
-    SDL_AudioSpec want{};
-    want.freq = RATE;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = BUFFER_SAMPLES;
-    want.callback = fill;
-    SDL_AudioSpec have{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device) {
+    device_spec = SDL_AudioSpec{};
+    device_spec.freq = RATE;
+    device_spec.format = AUDIO_F32SYS;
+    device_spec.channels = 1;
+    device_spec.samples = BUFFER_SAMPLES;
+    device_spec.callback = fill;
+    if (!start_device()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    device_samples = have.samples > 0 ? have.samples : BUFFER_SAMPLES;
-    // A device opened again starts from its first sample, in silence.
-    schedule.clear();
-    produced = chunk_start = 0;
-    chunk_seen = false;
-    phase_segment = -1;
-    hp_last_in = hp_out = lp_x1 = lp_x2 = lp_y1 = lp_y2 = 0;
     return true;
 }
 
@@ -174,8 +204,41 @@ SteadyClock::time_point last_used;
 
 }  // namespace
 
-bool sdl_sound_is_open() { return device != 0; }
+bool sdl_sound_is_open() { return device != 0 || resting; }
 SteadyClock::time_point sdl_sound_last_used() { return last_used; }
+bool sdl_sound_is_resting() { return resting; }
+uint64_t sdl_sound_rests() { return rests; }
+void sdl_sound_take_any_driver() { any_driver = true; }
+
+SteadyClock::time_point sdl_sound_first_sample() {
+    if (!device) return first_sample_time;
+    SDL_LockAudioDevice(device);
+    const auto at = first_sample_time;
+    SDL_UnlockAudioDevice(device);
+    return at;
+}
+
+// An open device, even one that plays only silence, wakes the program for
+// every buffer (hundreds of times a second through a sound server): once
+// all it played has been heard it goes, and the next sound opens it again,
+// which takes a millisecond or two and is heard no later than a sound that
+// waits for the next buffer of an open device. The connection to the
+// sound system stays until the long rest (sdl_sound_close).
+SteadyClock::duration sdl_sound_rest(SteadyClock::time_point now) {
+    if (!device) return {};
+    SDL_LockAudioDevice(device);
+    const bool silent = schedule.empty() && quiet;
+    const auto since = quiet_since;
+    SDL_UnlockAudioDevice(device);
+    // Not silent yet: looked at again a few buffers on.
+    if (!silent) return REST_AFTER;
+    if (now - since < REST_AFTER) return REST_AFTER - (now - since);
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    resting = true;
+    ++rests;
+    return {};
+}
 
 void sdl_sound_open() {
     if (tried) return;
@@ -190,24 +253,27 @@ void sdl_sound_open() {
     sdl_restore_stderr(saved);
     if (!opened && !said) std::fprintf(stderr, "LEXATON: no sound device: the game plays without sound\n");
     said = said || !opened;
-    if (!device) return;
-    set_up_filters();
-    last_used = SteadyClock::now();
-    SDL_PauseAudioDevice(device, 0);
+    if (device) last_used = SteadyClock::now();
 }
 
-// Also when the game has waited long for a key: the next long wait or
-// sound opens the device again.
+// Also when the game has waited long for a key: the connection to the
+// sound system goes too, and the next long wait or sound opens it again.
 void sdl_sound_close() {
-    if (!device) return;
-    SDL_CloseAudioDevice(device);
+    if (!device && !resting) return;
+    if (device) SDL_CloseAudioDevice(device);
     device = 0;
+    resting = false;
     tried = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void backend_play(const std::vector<Note>& notes) {
     sdl_sound_open();
+    if (resting) {
+        const int saved = sdl_mute_stderr();
+        resting = !start_device();  // or this sound waits its time in silence
+        sdl_restore_stderr(saved);
+    }
     double total_ms = 0;
     for (const Note& n : notes) total_ms += std::max(0.0, n.ms);
     auto begun = SteadyClock::now();
@@ -221,6 +287,7 @@ void backend_play(const std::vector<Note>& notes) {
     // the whole lasts its exact length.
     SDL_LockAudioDevice(device);
     int64_t start = schedule.empty() ? produced : std::max(produced, schedule.back().end);
+    first_sample = start;
     double elapsed = 0;
     int64_t from = start;
     for (const Note& n : notes) {
