@@ -32,12 +32,12 @@ SteadyClock::time_point sdl_sound_last_used();
 // until it should be asked again (zero: no device open).
 SteadyClock::duration sdl_sound_rest(SteadyClock::time_point now);
 // For the window's own tests and benchmarks: whether the device rests now,
-// how often it has, the moment the latest sound's first sample was asked
-// for by the device, and the disk driver (SDL_AUDIODRIVER=disk, which
+// how often it has, the moments the device asked for the latest sound's
+// first and last samples, and the disk driver (SDL_AUDIODRIVER=disk, which
 // writes what it plays to a file at a device's pace) taken as a device.
 bool sdl_sound_is_resting();
 uint64_t sdl_sound_rests();
-SteadyClock::time_point sdl_sound_first_sample();
+void sdl_sound_taken(SteadyClock::time_point& first, SteadyClock::time_point& last);
 void sdl_sound_take_any_driver();
 
 // The program as a desktop program (platform/sdl/desktop.cpp).

@@ -27,6 +27,10 @@ constexpr double LOW_PASS_HZ = 4500.0;
 // filters' ring included: whatever the sound server still held of the
 // sound has been heard, and the device can go.
 constexpr auto REST_AFTER = std::chrono::milliseconds(50);
+// A device that has taken every sample of its sounds but asks for no more
+// (a sound server holding a long buffer) rests this long after the last
+// sound was heard all the same.
+constexpr auto REST_AT_LATEST = std::chrono::milliseconds(500);
 
 // A stretch of the sound, in samples counted from the opening of the
 // device; frequency 0 is silence.
@@ -49,8 +53,10 @@ SteadyClock::time_point chunk_time;  // when that buffer was asked for
 bool chunk_seen = false;
 bool quiet = false;                  // the buffers since quiet_since were silence
 SteadyClock::time_point quiet_since;
-int64_t first_sample = -1;           // of the latest sound, until a buffer holds it
-SteadyClock::time_point first_sample_time;  // when that buffer was asked for, plus its place in it
+// The first and the last sample of the latest sound, until a buffer holds
+// each, and when the buffer that held it was asked for, plus its place in it.
+int64_t first_sample = -1, last_sample = -1;
+SteadyClock::time_point first_sample_time, last_sample_time;
 
 // The audio thread's own state.
 double phase = 0;
@@ -101,16 +107,21 @@ bool filters_quiet() {
     return std::fabs(hp_out) + std::fabs(hp_last_in) + std::fabs(lp_y1) + std::fabs(lp_y2) < 1e-6;
 }
 
+SteadyClock::duration samples_to_time(double samples) {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(samples / RATE));
+}
+
 void fill(void*, Uint8* stream, int bytes) {
     float* out = reinterpret_cast<float*>(stream);
     int n = bytes / static_cast<int>(sizeof(float));
     chunk_start = produced;
     chunk_time = SteadyClock::now();
     chunk_seen = true;
-    if (first_sample >= 0 && first_sample < produced + n) {
-        first_sample_time = chunk_time + std::chrono::duration_cast<SteadyClock::duration>(
-                                             std::chrono::duration<double>(double(first_sample - produced) / RATE));
-        first_sample = -1;
+    for (auto [sample, at] : {std::pair{&first_sample, &first_sample_time}, std::pair{&last_sample, &last_sample_time}}) {
+        if (*sample < 0 || *sample >= produced + n) continue;
+        *at = chunk_time + samples_to_time(double(*sample - produced));
+        *sample = -1;
     }
     if (schedule.empty() && filters_quiet()) {
         std::memset(stream, 0, bytes);
@@ -153,14 +164,10 @@ double speaker_frequency(double f) {
     return divisor < 1 ? 0 : PIT_HZ / divisor;
 }
 
-SteadyClock::duration samples_to_time(double samples) {
-    return std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(samples / RATE));
-}
 
 bool any_driver = false;  // the window's tests take the disk driver as a device
 
-// The device opened with the spec, started, from its first sample in
+// The device opened with the spec, paused, from its first sample in
 // silence; false when it cannot be.
 bool start_device() {
     SDL_AudioSpec have{};
@@ -170,10 +177,9 @@ bool start_device() {
     schedule.clear();
     produced = chunk_start = 0;
     chunk_seen = quiet = false;
-    first_sample = -1;
+    first_sample = last_sample = -1;
     phase_segment = -1;
     hp_last_in = hp_out = lp_x1 = lp_x2 = lp_y1 = lp_y2 = 0;
-    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
@@ -196,6 +202,7 @@ bool open_device() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
@@ -210,12 +217,11 @@ bool sdl_sound_is_resting() { return resting; }
 uint64_t sdl_sound_rests() { return rests; }
 void sdl_sound_take_any_driver() { any_driver = true; }
 
-SteadyClock::time_point sdl_sound_first_sample() {
-    if (!device) return first_sample_time;
-    SDL_LockAudioDevice(device);
-    const auto at = first_sample_time;
-    SDL_UnlockAudioDevice(device);
-    return at;
+void sdl_sound_taken(SteadyClock::time_point& first, SteadyClock::time_point& last) {
+    if (device) SDL_LockAudioDevice(device);
+    first = first_sample_time;
+    last = last_sample_time;
+    if (device) SDL_UnlockAudioDevice(device);
 }
 
 // An open device, even one that plays only silence, wakes the program for
@@ -227,12 +233,14 @@ SteadyClock::time_point sdl_sound_first_sample() {
 SteadyClock::duration sdl_sound_rest(SteadyClock::time_point now) {
     if (!device) return {};
     SDL_LockAudioDevice(device);
+    const bool taken = schedule.empty() || schedule.back().end <= produced;
     const bool silent = schedule.empty() && quiet;
     const auto since = quiet_since;
     SDL_UnlockAudioDevice(device);
-    // Not silent yet: looked at again a few buffers on.
-    if (!silent) return REST_AFTER;
-    if (now - since < REST_AFTER) return REST_AFTER - (now - since);
+    // A sound not yet taken whole: looked at again a few buffers on.
+    if (!taken) return REST_AFTER;
+    const auto rest_at = silent ? std::min(since + REST_AFTER, last_used + REST_AT_LATEST) : last_used + REST_AT_LATEST;
+    if (now < rest_at) return std::min<SteadyClock::duration>(rest_at - now, REST_AFTER);
     SDL_CloseAudioDevice(device);
     device = 0;
     resting = true;
@@ -269,9 +277,11 @@ void sdl_sound_close() {
 
 void backend_play(const std::vector<Note>& notes) {
     sdl_sound_open();
+    bool woken = false;
     if (resting) {
         const int saved = sdl_mute_stderr();
-        resting = !start_device();  // or this sound waits its time in silence
+        woken = start_device();  // or this sound waits its time in silence
+        resting = !woken;
         sdl_restore_stderr(saved);
     }
     double total_ms = 0;
@@ -297,7 +307,11 @@ void backend_play(const std::vector<Note>& notes) {
         from = to;
     }
     int64_t end = from;
+    last_sample = end - 1;
     SDL_UnlockAudioDevice(device);
+    // A device woken for this sound starts with it, in its first buffer:
+    // some sound servers ask for the next one only much later.
+    if (woken) SDL_PauseAudioDevice(device, 0);
 
     // A buffer handed to the device is heard one buffer later. The moment
     // the last sample is heard is reckoned from the latest buffer asked for.
