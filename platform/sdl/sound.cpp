@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -44,6 +46,12 @@ int device_samples = BUFFER_SAMPLES;  // one buffer of the device
 SDL_AudioSpec device_spec{};          // what the device was opened with
 bool resting = false;                 // the device let go while nothing plays
 uint64_t rests = 0;                   // times it was
+bool playing = false;                 // a sound is being played
+// The device is let go on a thread of its own: the sound library's close
+// waits until the sound server next asks for samples, a buffer's time with
+// a sound card but up to seconds with a server whose sink sleeps.
+std::thread letting_go;
+std::atomic<bool> let_go{true};
 
 // Shared with the audio thread, under the device lock.
 std::deque<Segment> schedule;
@@ -232,16 +240,21 @@ void sdl_sound_taken(SteadyClock::time_point& first, SteadyClock::time_point& la
 // sound system stays until the long rest (sdl_sound_close).
 SteadyClock::duration sdl_sound_rest(SteadyClock::time_point now) {
     if (!device) return {};
+    // During a sound, or while the device before is still being let go:
+    // looked at again a few buffers on.
+    if (playing || (letting_go.joinable() && !let_go)) return REST_AFTER;
     SDL_LockAudioDevice(device);
-    const bool taken = schedule.empty() || schedule.back().end <= produced;
     const bool silent = schedule.empty() && quiet;
     const auto since = quiet_since;
     SDL_UnlockAudioDevice(device);
-    // A sound not yet taken whole: looked at again a few buffers on.
-    if (!taken) return REST_AFTER;
     const auto rest_at = silent ? std::min(since + REST_AFTER, last_used + REST_AT_LATEST) : last_used + REST_AT_LATEST;
     if (now < rest_at) return std::min<SteadyClock::duration>(rest_at - now, REST_AFTER);
-    SDL_CloseAudioDevice(device);
+    if (letting_go.joinable()) letting_go.join();
+    let_go = false;
+    letting_go = std::thread([id = device] {
+        SDL_CloseAudioDevice(id);
+        let_go = true;
+    });
     device = 0;
     resting = true;
     ++rests;
@@ -267,6 +280,7 @@ void sdl_sound_open() {
 // Also when the game has waited long for a key: the connection to the
 // sound system goes too, and the next long wait or sound opens it again.
 void sdl_sound_close() {
+    if (letting_go.joinable()) letting_go.join();
     if (!device && !resting) return;
     if (device) SDL_CloseAudioDevice(device);
     device = 0;
@@ -316,7 +330,11 @@ void backend_play(const std::vector<Note>& notes) {
     // A buffer handed to the device is heard one buffer later. The moment
     // the last sample is heard is reckoned from the latest buffer asked for.
     const auto latency = samples_to_time(device_samples);
-    const auto give_up = begun + std::chrono::milliseconds(static_cast<int64_t>(total_ms) + 1000);
+    playing = true;
+    // A device that has not taken the whole sound a fifth of a second past
+    // its length (a sound server whose sink sleeps, which asks again only
+    // after seconds) holds the game no longer: the next sound follows it.
+    const auto give_up = begun + std::chrono::milliseconds(static_cast<int64_t>(total_ms) + 200);
     // A device that takes buffers faster than it plays them (a null sink)
     // would make the reckoning above come out early: a sound never ends
     // before its own length has passed.
@@ -334,6 +352,7 @@ void backend_play(const std::vector<Note>& notes) {
         if (done >= end || now >= give_up) {
             sdl_wait_until(std::max(std::min(heard, give_up), full_length));
             last_used = SteadyClock::now();
+            playing = false;
             return;
         }
         sdl_wait_until(std::min({heard, now + std::chrono::milliseconds(20), give_up}));

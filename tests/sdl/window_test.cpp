@@ -152,10 +152,11 @@ std::vector<float> samples_in(const std::string& file) {
 }
 
 // The audio device is let go once its sound has been heard, on silence
-// (what it wrote ends in zeros, so no click), and the next sound opens it
-// again and is played whole. SDL's disk driver stands in for a sound card:
-// it writes what it plays to a file at a card's pace (and starts the file
-// anew at each opening).
+// (what it wrote ends in zeros, so no click), and the next sound wakes it
+// and is played whole. SDL's disk driver stands in for a sound card: it
+// writes what it plays to a file at a card's pace (and starts the file
+// anew at each opening, so the file holds what the device played after it
+// woke).
 TEST_F(WindowTest, TheAudioDeviceRestsOnceItsSoundIsHeardAndWakesForTheNext) {
     const std::string file = "/tmp/lexaton-disk-audio-" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -171,16 +172,16 @@ TEST_F(WindowTest, TheAudioDeviceRestsOnceItsSoundIsHeardAndWakesForTheNext) {
         key_take_waiting(character, scan, 6);  // a third of a second without a key
         EXPECT_TRUE(sdl_sound_is_resting());
         EXPECT_EQ(sdl_sound_rests(), rests + round);
-        const std::vector<float> samples = samples_in(file);
-        ASSERT_GT(samples.size(), 48000u * 110 / 1000) << "the tone's 110 ms were written";
-        float loudest = 0;
-        for (float x : samples) loudest = std::max(loudest, std::fabs(x));
-        EXPECT_GT(loudest, 0.2f);
-        for (size_t i = samples.size() - 48000 * 20 / 1000; i < samples.size(); ++i)
-            ASSERT_EQ(samples[i], 0.0f) << "sample " << i << " of " << samples.size();
     }
-    sdl_sound_close();
+    sdl_sound_close();  // and the file written whole
     EXPECT_FALSE(sdl_sound_is_open());
+    const std::vector<float> samples = samples_in(file);
+    ASSERT_GT(samples.size(), 48000u * 110 / 1000) << "the tone's 110 ms were written";
+    float loudest = 0;
+    for (float x : samples) loudest = std::max(loudest, std::fabs(x));
+    EXPECT_GT(loudest, 0.2f);
+    for (size_t i = samples.size() - 48000 * 20 / 1000; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0.0f) << "sample " << i << " of " << samples.size();
     std::remove(file.c_str());
     unsetenv("SDL_AUDIODRIVER");
 }
