@@ -1,7 +1,10 @@
 # make play   installs what is missing, builds, assembles build/game and
 #             starts the game in a window
+# make build  the same without starting it
 # make test   installs what is missing, builds with the sanitizers and runs
 #             every test (unit, scenario, fuzz)
+# make deb    the Debian packages (game, debug symbols, source), checked by
+#             lintian
 # make bench  runs the benchmarks (on request only)
 # make fuzz-long  runs every fuzz target to a million inputs (on request
 #             only; FUZZ_RUNS=N for another number)
@@ -51,13 +54,25 @@ build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
 	cmake --build build -j $(JOBS)
 
-# The game needs a window: without a display it says so at once, before
-# the build (a video driver asked for by name in SDL_VIDEODRIVER is the
-# player's own choice).
-play: check-display build
-	cd build/game && ../lexaton
+# The players' game folder, where `make play` plays: the one lexaton-start
+# uses ($XDG_DATA_HOME/lexaton, ~/.local/share/lexaton), beside the user's
+# other data and out of reach of `make clean`. The game's own files are
+# brought up to date there at every start (the roster, the progress files
+# and a dictionary the player has edited are kept), then the game starts in
+# it. GAME_DIR=... plays elsewhere.
+DATA_HOME := $(or $(filter /%,$(XDG_DATA_HOME)),$(if $(HOME),$(HOME)/.local/share))
+GAME_DIR ?= $(if $(DATA_HOME),$(DATA_HOME)/lexaton)
 
-check-display:
+# The game needs a window: without a display it is built all the same,
+# ready for a start where there is one, and then says so in one line (a
+# video driver asked for by name in SDL_VIDEODRIVER is the player's own
+# choice).
+play: check-display
+	$(if $(GAME_DIR),,$(error no home folder (HOME is not set) for the players' game folder; set HOME, or GAME_DIR=FOLDER))
+	build/data/lexaton-data game --source data --out "$(GAME_DIR)"
+	cd "$(GAME_DIR)" && "$(CURDIR)/build/lexaton"
+
+check-display: build
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(SDL_VIDEODRIVER),,$(error no display: the game needs a window, and neither DISPLAY nor WAYLAND_DISPLAY is set))
 
 test: deps-test
@@ -84,15 +99,16 @@ bench: deps-bench
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all
 
-# The player's Debian package, build/deb/lexaton_VERSION_ARCH.deb, built
-# with the standard tools from a copy of the sources, then checked by
-# lintian (an error or a warning fails).
+# The player's Debian package, build/deb/lexaton_VERSION_ARCH.deb, with
+# its debug symbols (lexaton-dbgsym) and the source package beside it,
+# built with the standard tools from a copy of the sources, then all of
+# them checked by lintian (an error or a warning fails).
 deb: deps-deb
 	rm -rf build/deb && mkdir -p build/deb/lexaton
-	tar -cf - --exclude=./build --exclude=./.git . | tar -xf - -C build/deb/lexaton
-	cd build/deb/lexaton && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	tar -cf - --exclude=./build --exclude=./.git --exclude=./tests/fuzz/corpus/grown . | tar -xf - -C build/deb/lexaton
+	cd build/deb/lexaton && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc
 	rm -rf build/deb/lexaton
-	lintian --fail-on error,warning --info build/deb/lexaton_*.deb
+	lintian --fail-on error,warning --pedantic --info build/deb/lexaton_*.changes
 
 # The package installed on a fresh Debian 12 root (debootstrap, as root,
 # over the network; minutes) and the game started from it under Xvfb.
@@ -110,5 +126,6 @@ screenshot: deps-screenshot build
 deps-screenshot:
 	$(call install_missing,$(SHOT_PKGS))
 
+# The build only: the players' game folder (GAME_DIR) is never touched.
 clean:
 	rm -rf build

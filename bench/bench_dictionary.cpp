@@ -6,6 +6,9 @@
 // build of every word file from the sources.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +108,46 @@ void BM_LookUpAbsent(benchmark::State& state) {
     }
 }
 
+// Every word of the dictionary and as many absent ones, looked up, against
+// a binary search of the same words in a sorted vector of strings in
+// memory, in one run: the time a look-up takes (lookup_ns), a search of the
+// vector (vector_ns), and the ratio of the two.
+void BM_LookUpAgainstASortedVector(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<std::string> keys;
+    for (const std::string& w : f.words) {
+        keys.push_back(w);
+        keys.push_back(w + "Q");
+    }
+    // A fixed order that jumps about the dictionary, as the custom word
+    // search's candidates do.
+    std::vector<std::string> order;
+    for (size_t i = 0, k = 0; i < keys.size(); ++i, k = (k + 7919) % keys.size()) order.push_back(keys[k]);
+    const std::vector<std::string> sorted = f.words;
+    using Clock = std::chrono::steady_clock;
+    double lookup_ns = 0, vector_ns = 0;
+    size_t present = 0, found = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const std::string& key : order) {
+            int16_t code = 0;
+            DICTIONARY(key, code);
+            present += code == -1;
+        }
+        const auto middle = Clock::now();
+        for (const std::string& key : order) found += std::binary_search(sorted.begin(), sorted.end(), key);
+        const auto end = Clock::now();
+        lookup_ns += std::chrono::duration<double, std::nano>(middle - start).count();
+        vector_ns += std::chrono::duration<double, std::nano>(end - middle).count();
+    }
+    benchmark::DoNotOptimize(found);
+    if (present != found) state.SkipWithError("the dictionary and the vector disagree");
+    const double n = static_cast<double>(state.iterations()) * static_cast<double>(order.size());
+    state.counters["lookup_ns"] = lookup_ns / n;
+    state.counters["vector_ns"] = vector_ns / n;
+    state.counters["ratio"] = lookup_ns / vector_ns;
+}
+
 void BM_LookUpFirstWordOfARecord(benchmark::State& state) {
     Fixture& f = fixture();
     size_t i = 0;
@@ -174,6 +217,7 @@ void BM_BuildWordFiles(benchmark::State& state) {
 
 BENCHMARK(BM_LookUpPresent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LookUpAbsent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LookUpAgainstASortedVector)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LookUpFirstWordOfARecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_AddInsideARecord)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -36,8 +36,9 @@ struct PuzzleState {
     // rather than dropping a word.
     WordList found = make_word_list(FOUND_CAPACITY);
     // Entries used in found. Written by the same, and set to 0 by the
-    // command loop on entering the idle state.
-    int16_t found_count = 0;
+    // command loop on entering the idle state. Not 16 bits: a progress
+    // line may hold more words than that counts.
+    int32_t found_count = 0;
     // Result of the most recent look-up of a check: -1 found. Written by
     // the word check.
     int16_t last_lookup = 0;
@@ -55,8 +56,10 @@ struct LoopFlags {
     // A new word was found since the puzzle start. Cleared by the puzzle
     // start and the command loop, set by the word check.
     bool new_word = false;
-    // The puzzle is on a typed word. Set by the custom word search, cleared
-    // by SAVEWORDS and by the command loop on entering the idle state.
+    // The puzzle is on a typed word, which is never saved, for its whole
+    // life. Set by the custom word search, cleared by the choose-word
+    // command (a master word's puzzle takes its place) and by the command
+    // loop on entering the idle state.
     bool custom_puzzle = false;
     // The player confirmed the quit. Set by the quit confirmation.
     bool quit = false;
@@ -70,7 +73,7 @@ extern LoopFlags flags;
 struct PlayerState {
     std::string initials;                 // 2 or 3 capitals, or ""
     std::string progress[MASTER_WORDS + 1];  // line i of the progress file, 1-100
-    int16_t found[MASTER_WORDS + 1] = {};    // words in progress line i
+    int32_t found[MASTER_WORDS + 1] = {};    // words in progress line i
     // "35/12": the possible count, a slash and the found count, beside
     // master word i in the choose-word list (room for the list's 200 slots).
     WordList figures = make_word_list(2 * MASTER_WORDS);

@@ -1,10 +1,9 @@
 #include "lists/listtext.h"
 
+#include "platform/services.h"
+
 namespace {
 const std::string no_entry;
-
-constexpr int SCAN_UP = 72, SCAN_DOWN = 80, SCAN_PGUP = 73, SCAN_PGDN = 81;
-constexpr int CTRL_E = 5, CTRL_X = 24, CTRL_R = 18, CTRL_C = 3;
 }  // namespace
 
 const std::string& list_entry(const WordList& list, int k) {
@@ -24,10 +23,10 @@ std::string entry_number(int n) {
 
 Scroll scroll_key(int16_t character, int16_t scan) {
     const int code = character & 0xFF;
-    if (scan == SCAN_UP || code == CTRL_E) return Scroll::Up;
-    if (scan == SCAN_DOWN || code == CTRL_X) return Scroll::Down;
-    if (scan == SCAN_PGUP || code == CTRL_R) return Scroll::PageUp;
-    if (scan == SCAN_PGDN || code == CTRL_C) return Scroll::PageDown;
+    if (scan == SCAN_UP || code == KEY_CTRL_E) return Scroll::Up;
+    if (scan == SCAN_DOWN || code == KEY_CTRL_X) return Scroll::Down;
+    if (scan == SCAN_PGUP || code == KEY_CTRL_R) return Scroll::PageUp;
+    if (scan == SCAN_PGDN || code == KEY_CTRL_C) return Scroll::PageDown;
     return Scroll::None;
 }
 

@@ -40,19 +40,18 @@ void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figur
     }
 }
 
-constexpr int KEY_ENTER = 13, KEY_ESC = 27;
 
 }  // namespace
 
-std::string showfound_row(const WordList& list, int state, int e) {
-    int n = list_length(list);
-    int s = state == SHOW_EMPTY ? 1 : n;
-    int k = s - e + 1;
-    if (k <= 0) return std::string(11, ' ');
-    std::string text = std::to_string(k);
-    if (k < 10) text += ' ';
+std::string showfound_row(const WordList& list, int state, int row) {
+    // The newest entry on row 1: row r shows entry last - r + 1.
+    const int last = state == SHOW_EMPTY ? 1 : list_length(list);
+    const int entry = last - row + 1;
+    if (entry <= 0) return std::string(11, ' ');
+    std::string text = std::to_string(entry);
+    if (entry < 10) text += ' ';
     text += ": ";
-    text += list_entry(list, k);
+    text += list_entry(list, entry);
     return fit_text(text, 19);
 }
 

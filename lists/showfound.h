@@ -17,6 +17,6 @@ enum PickMode { PICK_SELECT = 1, PICK_VIEW = 2 };
 // screen and restores nothing: the caller saves and restores the page.
 int PICKLIST(const WordList& list, PickMode mode, const WordList& figures);
 
-// The text of one row, as drawn (for the panel e = 1..14 from the top).
-std::string showfound_row(const WordList& list, int state, int e);
+// The text of one row, as drawn (for the panel rows 1..14 from the top).
+std::string showfound_row(const WordList& list, int state, int row);
 std::string picklist_row(const WordList& list, PickMode mode, const WordList& figures, int n);

@@ -2,16 +2,15 @@
 // maker's games: 20 lines of the text at a time in a framed window.
 #include "lists/viewtext.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "lists/listtext.h"
 #include "platform/services.h"
 #include "toolkit/celltext.h"
-#include "toolkit/datafile.h"
 #include "toolkit/doserror.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
@@ -20,7 +19,7 @@ namespace {
 
 constexpr int MAX_LINES = TEXT_LINES;
 constexpr size_t LINE_WIDTH = TEXT_LINE_WIDTH;
-constexpr long READ_LIMIT = 1L << 20;  // bytes of a text read at most
+constexpr size_t READ_LIMIT = 1 << 20;  // bytes of a text read at most
 constexpr int ROWS = 20;        // window rows 3-22
 constexpr int TEXT_FG = 15;
 constexpr int TEXT_BG = 1;
@@ -29,35 +28,37 @@ constexpr int TEXT_BG = 1;
 
 int read_text_lines(const std::string& name, TextLines& lines, int16_t& error, bool& opened) {
     error = 0;
-    std::FILE* file = open_data_file(name, error);
-    opened = file != nullptr;
-    if (file == nullptr) return 0;
+    std::string bytes;
+    int error_number = 0;
+    // Lines are cut to 71 characters, but a line may run on for ever in a
+    // broken file: no more of a file than this is read.
+    opened = file_read_all(name, READ_LIMIT, bytes, error_number) || error_number == EFBIG;
+    if (!opened) {
+        error = dos_error_code(error_number, name);
+        return 0;
+    }
+    return text_lines(bytes, lines);
+}
+
+int text_lines(const std::string& bytes, TextLines& lines) {
     int count = 0;
     std::string line;
     bool in_line = false;
-    // Lines are cut to 71 characters, but a line may run on for ever in a
-    // broken file: no more of a file than this is read.
-    for (long left = READ_LIMIT; left > 0; --left) {
-        int c = std::fgetc(file);
-        if (c == EOF) break;
+    const size_t end = std::min(bytes.size(), READ_LIMIT);
+    for (size_t i = 0; i < end; ++i) {
+        const char c = bytes[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r') {
-                int next = std::fgetc(file);
-                if (next != '\n' && next != EOF) std::ungetc(next, file);
-            }
+            if (c == '\r' && i + 1 < end && bytes[i + 1] == '\n') ++i;
             lines[static_cast<size_t>(++count)] = line;
             line.clear();
             in_line = false;
-            if (count == MAX_LINES) break;
+            if (count == MAX_LINES) return count;
             continue;
         }
         in_line = true;
-        if (line.size() < LINE_WIDTH) line += static_cast<char>(c);
+        if (line.size() < LINE_WIDTH) line += c;
     }
-    // A folder opens on some systems and then fails its first read.
-    if (std::ferror(file)) error = dos_error_code(errno, name);
     if (in_line && count < MAX_LINES) lines[static_cast<size_t>(++count)] = line;
-    std::fclose(file);
     return count;
 }
 
@@ -81,7 +82,6 @@ void draw_rows(const TextLines& lines, int last, int top) {
     }
 }
 
-constexpr int KEY_ESC = 27;
 
 }  // namespace
 

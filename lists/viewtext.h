@@ -19,6 +19,8 @@ using TextLines = std::array<std::string, TEXT_LINES + 1>;
 // Reads at most 169 lines of the file, each cut to its first 71 characters,
 // and no more than 1 MiB of it; returns how many. Lines end with CR LF, a
 // bare LF or a bare CR; a last line without an ending still counts. error
-// gets 0, or the file error number when the file cannot be opened (opened
-// false, no lines) or a read fails (the lines before it are kept).
+// gets 0, or the file error number when the file cannot be read (opened
+// false, no lines).
 int read_text_lines(const std::string& name, TextLines& lines, int16_t& error, bool& opened);
+// The same lines from a text's bytes, read already.
+int text_lines(const std::string& bytes, TextLines& lines);

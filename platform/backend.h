@@ -103,6 +103,27 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
+// The single steps of a change to a file (platform/files.cpp), each counted
+// through backend_file_change. The services above platform/ are made of
+// them: file_replace, file_remove.
+struct WrittenFile {
+    int handle = -1;  // the host's, -1 when not open
+    std::string name;
+};
+// Creates the file empty for writing, or empties one that is there.
+bool file_create(const std::string& name, WrittenFile& file, int& error_number);
+// All the bytes at the end of what was written, or false.
+bool file_write(WrittenFile& file, const std::string& bytes, int& error_number);
+// What was written is on the disk when this returns true.
+bool file_sync(WrittenFile& file, int& error_number);
+// Closes it; the handle is gone even when the close reports an error.
+bool file_close(WrittenFile& file, int& error_number);
+// Renames from over to in one step (an old file of that name is replaced).
+bool file_rename(const std::string& from, const std::string& to, int& error_number);
+bool file_delete(const std::string& name, int& error_number);
+// Puts the folder holding name (its entries: a new name, a rename) on disk.
+bool file_sync_folder(const std::string& name, int& error_number);
+
 // ---------------------------------------------------------------------------
 // Provided by each back end to the core.
 
@@ -111,6 +132,9 @@ struct ClockReading {
     double ms_since_midnight;  // local time of day
 };
 ClockReading backend_clock();
+// The host's local date and time of day, read once and run on by its
+// steady clock (platform/hostclock.cpp), for the back ends on host time.
+ClockReading host_clock_reading();
 // A keyboard poll found the buffer empty: take in host events (or script
 // lines) now and then, never sleeping, so that work polling between its
 // steps runs at full speed. The scripted back end counts 1 ms.

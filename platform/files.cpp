@@ -5,12 +5,18 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include "platform/backend.h"
 
 namespace {
+
+// The folder this process holds the lock of, open for as long as it runs.
+int locked_folder = -1;
 
 // Reads come in pieces of this size (or less at the limit).
 constexpr size_t READ_PIECE = 64 * 1024;
@@ -52,6 +58,14 @@ std::string folder_of(const std::string& name) {
     const size_t slash = name.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// A file is changed only where the user may write it: one whose every write
+// permission was taken away stays as it is, for the superuser too, and so
+// does one that this user may not write (another's file in a shared
+// folder), though the folder would let a copy be renamed over it.
+bool may_write(const std::string& name, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.c_str(), W_OK) == 0;
 }
 
 // The temporary copy of a replace made anew: a leftover of that name (a
@@ -185,8 +199,29 @@ bool file_sync_folder(const std::string& name, int& error_number) {
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number) {
     error_number = 0;
+    // The new copy takes the old file's permissions (a private roster stays
+    // private, a dictionary shared with a group stays writable by it), and
+    // a file whose every write permission was taken away is not replaced:
+    // the rename would pass over what its owner asked for.
+    struct stat old {};
+    const bool had = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (had && !may_write(name, old)) return failed(error_number, EACCES);
     WrittenFile file;
     if (!create_fresh(temp_name, file, error_number)) return false;
+    if (had) {
+        // The group where it can be kept (a member of it may move a file
+        // into it); the permissions always.
+        if (::fchown(file.handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a member of it: the copy stays in the folder's group.
+        }
+        if (::fchmod(file.handle, old.st_mode & 0777) != 0) {
+            const int error = errno;
+            int ignored = 0;
+            file_close(file, ignored);
+            file_delete(temp_name, ignored);
+            return failed(error_number, error);
+        }
+    }
     if (!file_write(file, bytes, error_number) || !file_sync(file, error_number) ||
         !file_close(file, error_number) || !file_rename(temp_name, name, error_number)) {
         // The first error is the one to report; the old file was not touched.
@@ -202,4 +237,85 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     int ignored = 0;
     file_sync_folder(name, ignored);
     return true;
+}
+
+std::string current_folder() {
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
+}
+
+bool folder_lock(const std::string& folder, int& error_number) {
+    error_number = 0;
+    int handle;
+    do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    // A folder that cannot be opened holds nothing to guard: whoever
+    // asked finds that out with its first file.
+    if (handle < 0) {
+        error_number = errno;
+        return true;
+    }
+    // Held already: a lock taken again through another handle would stand
+    // against the process's own.
+    struct stat wanted {}, held {};
+    if (locked_folder >= 0 && ::fstat(handle, &wanted) == 0 && ::fstat(locked_folder, &held) == 0 &&
+        wanted.st_dev == held.st_dev && wanted.st_ino == held.st_ino) {
+        ::close(handle);
+        return true;
+    }
+    int result;
+    do result = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        error_number = errno;
+        ::close(handle);
+        return error_number != EWOULDBLOCK && error_number != EAGAIN;
+    }
+    if (locked_folder >= 0) ::close(locked_folder);
+    locked_folder = handle;
+    return true;
+}
+
+bool next_line(const std::string& bytes, size_t& at, std::string& line) {
+    if (at >= bytes.size()) return false;
+    size_t end = bytes.find('\n', at);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > at && bytes[end - 1] == '\r') --end;
+    line.assign(bytes, at, end - at);
+    at = next;
+    return true;
+}
+
+FileKind file_kind(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::stat(name.c_str(), &st) != 0) return FileKind::None;
+    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+    if (!S_ISREG(st.st_mode)) return FileKind::Other;
+    const int handle = open_retrying(name, O_RDONLY);
+    if (handle < 0) return FileKind::Unreadable;
+    ::close(handle);
+    return FileKind::File;
+}
+
+bool file_stamp(const std::string& name, FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return false;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+#if defined(__APPLE__)
+    stamp.changed_ns = static_cast<int64_t>(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+    stamp.changed_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+    return true;
+}
+
+bool file_remove(const std::string& name, int& error_number) {
+    error_number = 0;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (!may_write(name, st)) return failed(error_number, EACCES);
+    return file_delete(name, error_number) && file_sync_folder(name, error_number);
 }

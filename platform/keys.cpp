@@ -267,11 +267,14 @@ void key_take_until(int16_t& character, int16_t& scan, int32_t second) {
     }
 }
 
+int16_t keypad_character(int16_t character, int16_t scan) {
+    return (character & 0xFF) == KEY_CURSOR_BLOCK && scan != 0 ? 0 : character;
+}
+
 std::string READCHAR() {
     int16_t character = 0, scan = 0;
     while (character == 0 && scan == 0) key_take_waiting(character, scan, 0);
-    if (character == 224 && scan != 0) character = 0;
-    return std::string(1, static_cast<char>(character));
+    return std::string(1, static_cast<char>(keypad_character(character, scan)));
 }
 
 void core_reset_keys() {

@@ -10,13 +10,21 @@
 
 namespace {
 
-void (*close_handler)() = nullptr;
-bool close_asked = false;
+bool (*close_handler)() = nullptr;
+// Closes asked for (the window's button, a script's close) and how many of
+// them have been handed to the game; one that is being handled.
+uint32_t closes_asked = 0;
+uint32_t closes_handled = 0;
 bool closing = false;
 
 // Where the message of a fatal failure starts: a few rows down, as the
 // missing-files screen is, from the first column.
 constexpr int FATAL_ROW = 10;
+
+// Below the message, after a blank row: the window keeps the message on
+// view until a key, and says so. A message too long for the screen is cut
+// so that this line still shows.
+constexpr const char* FATAL_KEY_LINE = "Press a key to end the game.";
 
 // One line of the message cut into console lines at blanks; a word longer
 // than a console line is cut where the line ends.
@@ -53,16 +61,26 @@ bool PRINTLINE(const std::string& text) { return backend_print_line(text); }
 // Only port 1 leads to a printer; 2 and 3 are never ready.
 bool PRINTERREADY(int port) { return port == 1 && backend_printer_ready(1); }
 
-void on_close(void (*handler)()) { close_handler = handler; }
+void on_close(bool (*handler)()) { close_handler = handler; }
 
-void request_close() { close_asked = true; }
-bool close_requested() { return close_asked; }
+void request_close() { ++closes_asked; }
+bool close_requested() { return closes_asked != closes_handled; }
 
 void deliver_close() {
-    if (!close_asked || closing) return;
+    if (!close_requested()) return;
+    // Closed again while the game answers a close (it asks before words
+    // are lost): the player insists, and the program ends.
+    if (closing) platform_exit(0);
     closing = true;
-    if (close_handler) close_handler();
-    platform_exit(0);
+    closes_handled = closes_asked;
+    const bool end = !close_handler || close_handler();
+    closing = false;
+    if (end) platform_exit(0);
+}
+
+void host_message(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 void platform_fatal(const std::string& message) {
@@ -71,15 +89,16 @@ void platform_fatal(const std::string& message) {
     TEXTMODE();
     int row = FATAL_ROW;
     for (const std::string& line : console_lines(message)) {
-        if (row > CONSOLE_ROWS) break;
+        if (row > CONSOLE_ROWS - 2) break;
         console_at(row++, 1, line);
     }
+    console_at(row + 1, 1, FATAL_KEY_LINE);
     backend_fatal_end();
 }
 
 void core_reset_run() {
     close_handler = nullptr;
-    close_asked = false;
+    closes_asked = closes_handled = 0;
     closing = false;
 }
 

@@ -103,6 +103,22 @@ const uint8_t* cell_glyph(int code);
 // Keyboard. Keys are (character code, scan code) pairs as the PC keyboard
 // BIOS gives them; the separate cursor block reports character 224.
 
+// The codes the game compares, by name, once: the characters of the keys
+// that have one, and the scan codes of the keys it tells by scan code.
+constexpr int16_t KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_CTRL_D = 4, KEY_CTRL_E = 5, KEY_CTRL_F = 6,
+                  KEY_CTRL_G = 7, KEY_CTRL_Q = 17, KEY_CTRL_R = 18, KEY_CTRL_S = 19, KEY_CTRL_T = 20,
+                  KEY_CTRL_V = 22, KEY_CTRL_X = 24;
+constexpr int16_t KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_SPACE = 32;
+constexpr int16_t KEY_CURSOR_BLOCK = 224;  // the character of the enhanced keyboard's cursor block
+constexpr int16_t SCAN_ESC = 1, SCAN_ENTER = 28, SCAN_SPACE = 57, SCAN_HOME = 71, SCAN_UP = 72,
+                  SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
+                  SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83, SCAN_CTRL_LEFT = 115,
+                  SCAN_CTRL_RIGHT = 116, SCAN_CTRL_END = 117;
+// The game wants the cursor block's keys to look like the numeric keypad's:
+// their character 224 becomes 0. Keypad Enter (13, 224) keeps its
+// character: the rule is on the character.
+int16_t keypad_character(int16_t character, int16_t scan);
+
 void key_take(int16_t& character, int16_t& scan);  // one pair, or (0, 0) at once
 // Waits for one pair and takes it. Until a key comes the screen is kept on
 // view and the program sleeps; the close button is delivered during the
@@ -149,35 +165,57 @@ double random_fraction();              // [0, 1)
 // (ENOENT). False with errno for any other failure, bytes then empty.
 bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number);
 
-// A file being written, from file_create to file_close.
-struct WrittenFile {
-    int handle = -1;   // the host's, -1 when not open
-    std::string name;
+// The line of a file's bytes that starts at at, without its line end (CR LF,
+// or a lone LF; a last line may have none, or a lone CR); at moves to the
+// next line. False when at is already past the last byte.
+bool next_line(const std::string& bytes, size_t& at, std::string& line);
+
+// What a name stands for: no entry (nor a folder on the way), a regular
+// file that can be opened for reading, one that cannot, a folder, or
+// anything else (a pipe, a device), which the game never reads.
+enum class FileKind { None, File, Unreadable, Folder, Other };
+FileKind file_kind(const std::string& name);
+
+// Which file a name gives now, with its length and the time of its last
+// change: two stamps that differ tell that the file was replaced or
+// changed. False when the name gives no file.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
 };
-// Creates the file empty for writing, or empties one that is there.
-bool file_create(const std::string& name, WrittenFile& file, int& error_number);
-// All the bytes at the end of what was written, or false.
-bool file_write(WrittenFile& file, const std::string& bytes, int& error_number);
-// What was written is on the disk when this returns true.
-bool file_sync(WrittenFile& file, int& error_number);
-// Closes it; the handle is gone even when the close reports an error.
-bool file_close(WrittenFile& file, int& error_number);
-// Renames from over to in one step (an old file of that name is replaced).
-bool file_rename(const std::string& from, const std::string& to, int& error_number);
-bool file_delete(const std::string& name, int& error_number);
-// Puts the folder holding name (its entries: a new name, a rename) on disk.
-bool file_sync_folder(const std::string& name, int& error_number);
+bool file_stamp(const std::string& name, FileStamp& stamp);
 
 // Replaces the file with bytes so that a cut at any moment leaves either
 // the old file whole or the new one: writes the bytes to temp_name (a
 // leftover file of that name from an earlier cut is replaced), syncs and
-// closes it, renames it over name and syncs the folder. On a failure before
+// closes it, renames it over name and syncs the folder. The new file keeps
+// the old one's permissions (and its group where it can); a file without
+// any write permission is refused with EACCES, by anyone. On a failure before
 // the rename, name is untouched and the temporary copy is removed: false
 // with errno. Once renamed the replace is done: name holds the new bytes,
 // and a folder that then fails to sync does not make it a failure (the
 // caller would otherwise take saved words for unsaved ones).
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number);
+// The file taken away and its folder put on the disk; a name that gives no
+// file counts as done. A file without any write permission stays, as it is
+// never replaced either: EACCES.
+bool file_remove(const std::string& name, int& error_number);
+
+// The current folder (the game folder) as an absolute path; "." when the
+// system cannot say.
+std::string current_folder();
+
+// One game per folder: the game, the starter and the data tool hold the
+// folder's lock while they may change files in it. It is an advisory lock
+// that the system drops when the process ends, however it ends, so no crash
+// leaves a folder locked, and nothing is written into the folder for it.
+// True when this process now holds the lock on folder (until it ends), or
+// where the folder cannot be locked at all (a file system that keeps no
+// locks; error_number then says why and the caller goes on unguarded).
+// False, with error_number EWOULDBLOCK, while another process holds it.
+bool folder_lock(const std::string& folder, int& error_number);
 
 // ---------------------------------------------------------------------------
 // The run. main() hands its arguments to platform_start (the scripted back
@@ -189,13 +227,19 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
 // script has run out), at the first keyboard poll after it (key_take, so
 // also READCHAR and every key wait of the toolkit; a key_take_waiting that
 // sleeps wakes for it at once), before that poll takes a key: never inside
-// a wait, a sound or a file operation. It is expected to
-// end the program through platform_exit. Without a handler, that poll ends
-// the program at once.
+// a wait, a sound or a file operation. When it answers true the program
+// ends (platform_exit(0)); false, and the game goes on where it was (the
+// player chose to stay), the next close running the handler again. A close
+// asked for while the handler runs (the player closes again while it asks
+// a question) ends the program at that poll. Without a handler, the poll
+// ends the program at once.
 
 bool platform_start(int argc, char** argv);
 [[noreturn]] void platform_exit(int status);
-void on_close(void (*handler)());
+// A line for whoever started the program, beside what the screen shows:
+// its standard error (the browser's console in the page).
+void host_message(const std::string& line);
+void on_close(bool (*handler)());
 
 // A failure the game cannot go on from: the message on the cleared text
 // console (grey on black, from row 10, wrapped at 80 columns) and as

@@ -2,17 +2,23 @@
 #include "players/progress.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "game/sound.h"
 #include "game/state.h"
 #include "game/tiles.h"
 #include "platform/services.h"
-#include "players/playerfiles.h"
 #include "toolkit/celltext.h"
+#include "toolkit/doserror.h"
 #include "toolkit/timing.h"
 #include "words/masterwords.h"
 
 namespace {
+
+// Why the last save that failed could not be written ("" after one that
+// did not fail).
+std::string save_failed;
 
 std::string master_word(int i) {
     return static_cast<size_t>(i) < MASTERWORDS.size() ? MASTERWORDS[i] : std::string();
@@ -21,12 +27,36 @@ std::string master_word(int i) {
 // The text before the first comma (the whole line when it has none).
 std::string master_field(const std::string& line) { return line.substr(0, line.find(',')); }
 
-// The line of the puzzle in progress: its master word, a comma, and each
-// found word followed by a comma, restored ones first.
-std::string puzzle_line() {
+// A word the tiles of the master word can make: each of its letters taken
+// from a tile of its own.
+bool spelled_from(const std::string& word, const std::string& master) {
+    if (word.empty()) return false;
+    std::string tiles = master;
+    for (char c : word) {
+        const size_t at = tiles.find(c);
+        if (at == std::string::npos) return false;
+        tiles.erase(at, 1);
+    }
+    return true;
+}
+
+// The line the puzzle in progress leaves for its master word: the master
+// word, a comma, and each found word followed by a comma, restored ones
+// first. The words the file holds there now and the puzzle does not (saved
+// meanwhile from elsewhere, or by hand) follow as they stand, so a save
+// never takes a word out of the file; a word of the puzzle that the master
+// word's tiles cannot make is never put there.
+std::string puzzle_line(const std::string& line_now) {
     std::string line = puzzle.puzzle_master + ",";
-    for (int i = 1; i <= puzzle.found_count && static_cast<size_t>(i) < puzzle.found.size(); ++i)
-        line += puzzle.found[i] + ",";
+    std::set<std::string> written;
+    for (int32_t i = 1; i <= puzzle.found_count && static_cast<size_t>(i) < puzzle.found.size(); ++i) {
+        const std::string& word = puzzle.found[static_cast<size_t>(i)];
+        if (!spelled_from(word, puzzle.puzzle_master)) continue;
+        line += word + ",";
+        written.insert(word);
+    }
+    for (const std::string& word : words_after_first_comma(line_now))
+        if (!word.empty() && written.insert(word).second) line += word + ",";
     return line;
 }
 
@@ -56,6 +86,11 @@ void set_progress_line(int i, const std::string& line) {
 
 std::string progress_file_name(const std::string& initials) { return initials + ".SCR"; }
 
+bool player_file_present(const std::string& name) {
+    const FileKind kind = file_kind(name);
+    return kind == FileKind::File || kind == FileKind::Unreadable;
+}
+
 std::string new_progress_file() {
     std::string bytes;
     for (int i = 1; i <= MASTER_WORDS; ++i) bytes += master_word(i) + ",\r\n";
@@ -65,11 +100,37 @@ std::string new_progress_file() {
 void progress_lines(const std::string& bytes, std::vector<std::string>& lines, std::string& rest) {
     lines.assign(MASTER_WORDS + 1, std::string());
     rest.clear();
+    // Which master word a line belongs to is its first field, never its
+    // place in the file: a line missing, two swapped, or the master words
+    // of another release in another order all come back to their own word.
+    std::map<std::string, std::vector<int>> slots;
+    for (int k = 1; k <= MASTER_WORDS; ++k)
+        if (!master_word(k).empty()) slots[master_word(k)].push_back(k);
     size_t at = 0;
-    int i = 1;
-    while (i <= MASTER_WORDS && next_line(bytes, at, lines[i])) ++i;
-    rest = bytes.substr(std::min(at, bytes.size()));
-    // A line that is missing or holds nothing: the master word alone.
+    std::string line;
+    while (next_line(bytes, at, line)) {
+        const std::string field = master_field(line);
+        const auto owner = slots.find(field);
+        if (owner == slots.end()) {
+            // A line of no master word of ours is kept after the 100, as it
+            // stands; a blank line or a bare comma holds nothing.
+            if (!line.empty() && line != ",") rest += line + "\r\n";
+            continue;
+        }
+        for (int k : owner->second) {
+            if (lines[k].empty()) {
+                lines[k] = line;
+                continue;
+            }
+            // The same master word twice: one line with the words of both.
+            std::set<std::string> held;
+            for (const std::string& word : words_after_first_comma(lines[k])) held.insert(word);
+            if (lines[k].find(',') == std::string::npos) lines[k] += ",";
+            for (const std::string& word : words_after_first_comma(line))
+                if (held.insert(word).second) lines[k] += word + ",";
+        }
+    }
+    // A master word without a line: the master word alone.
     for (int k = 1; k <= MASTER_WORDS; ++k)
         if (lines[k].empty()) lines[k] = master_word(k) + ",";
 }
@@ -80,11 +141,11 @@ std::string progress_bytes(const std::vector<std::string>& lines, const std::str
     return bytes + rest;
 }
 
-int16_t found_in_line(const std::string& line) {
-    return static_cast<int16_t>(words_after_first_comma(line).size());
+int32_t found_in_line(const std::string& line) {
+    return static_cast<int32_t>(words_after_first_comma(line).size());
 }
 
-std::string figure_text(int i, int16_t found) {
+std::string figure_text(int i, int32_t found) {
     const std::string possible =
         static_cast<size_t>(i) < POSSIBLECOUNTS.size() ? POSSIBLECOUNTS[i] : std::string();
     return possible + "/" + std::to_string(found);
@@ -103,7 +164,7 @@ void empty_progress_table() {
     player.figures = make_word_list(2 * MASTER_WORDS);
 }
 
-void restore_found_words(const std::string& progress_line, WordList& found, int16_t& count) {
+void restore_found_words(const std::string& progress_line, WordList& found, int32_t& count) {
     found = make_word_list(FOUND_CAPACITY);
     count = 0;
     for (const std::string& word : words_after_first_comma(progress_line)) {
@@ -114,41 +175,46 @@ void restore_found_words(const std::string& progress_line, WordList& found, int1
     std::sort(found.begin() + 1, found.begin() + 1 + count);
 }
 
-void SAVEWORDS(bool quiet) {
+bool SAVEWORDS(bool quiet) {
     blank_typed_word();
-    if (!flags.new_word || flags.custom_puzzle) {
-        flags.custom_puzzle = false;
-        return;
-    }
-    if (player.initials.empty()) return;
+    save_failed.clear();
+    // A puzzle on a typed word is never saved, whatever comes, even when
+    // the word is one of the master words: its line holds that master
+    // word's own puzzle.
+    if (!flags.new_word || flags.custom_puzzle) return true;
+    if (player.initials.empty()) return true;
     const std::string name = progress_file_name(player.initials);
-    if (!player_file_present(name)) return;
+    if (!player_file_present(name)) return true;
+    // The master word's slots (the whole word, so a master word that
+    // begins another never takes its line); none, nothing to write.
+    std::vector<int> slots;
+    for (int i = 1; i <= MASTER_WORDS; ++i)
+        if (!puzzle.puzzle_master.empty() && master_word(i) == puzzle.puzzle_master) slots.push_back(i);
+    if (slots.empty()) return true;
 
-    // The file as it is now, with the puzzle's line replaced: every line
-    // whose master word is the puzzle's (the whole field, so a master word
-    // that begins another never takes its line).
-    std::string bytes, rest;
+    // The file as it is now, with the puzzle's line in the master word's
+    // place and every other line as it stands.
+    std::string bytes, rest, line;
     int error_number = 0;
-    bool saved = player_file_read(name, PROGRESS_LIMIT, bytes, error_number);
+    const char* step = "read";
+    bool saved = file_read_all(name, PROGRESS_LIMIT, bytes, error_number);
     if (saved) {
         std::vector<std::string> lines;
         progress_lines(bytes, lines, rest);
-        const std::string line = puzzle_line();
-        std::vector<int> replaced;
-        for (int i = 1; i <= MASTER_WORDS; ++i) {
-            if (master_field(lines[i]) != puzzle.puzzle_master) continue;
-            lines[i] = line;
-            replaced.push_back(i);
-        }
-        saved = player_file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), error_number);
-        // The table follows the file: only what was written counts as saved.
-        if (saved)
-            for (int i : replaced) set_progress_line(i, line);
+        line = puzzle_line(lines[slots.front()]);
+        for (int i : slots) lines[i] = line;
+        step = "written";
+        saved = file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), error_number);
     }
     if (!saved) {
+        save_failed = name + " cannot be " + step + ": " + dos_error_text(dos_error_code(error_number, name));
         notice("  NOT SAVED  ", true);
-        return;
+        return false;
     }
-    if (quiet) return;
-    notice(" WORDS SAVED ", false);
+    // The table follows the file: only what was written counts as saved.
+    for (int i : slots) set_progress_line(i, line);
+    if (!quiet) notice(" WORDS SAVED ", false);
+    return true;
 }
+
+const std::string& save_failure() { return save_failed; }

@@ -7,7 +7,6 @@
 #include "game/state.h"
 #include "game/tiles.h"
 #include "platform/services.h"
-#include "players/playerfiles.h"
 #include "players/progress.h"
 #include "toolkit/doserror.h"
 #include "toolkit/esinputp.h"
@@ -25,47 +24,86 @@ namespace {
 constexpr size_t ROSTER_LIMIT = 1 << 20;
 constexpr int POSSIBLE_AFTER_CHOICE = 250;  // the possible-words list, emptied
 
-std::string file_error(const std::string& name, const char* what, int error_number) {
-    return name + " cannot be " + what + ": " + dos_error_text(dos_error_code(error_number, name));
+// A file that could not be read or written, and why, as the player is told.
+struct Failure {
+    std::string file, reason;
+    std::string text(const char* what) const { return file + " cannot be " + what + ": " + reason; }
+};
+
+Failure failure_of(const std::string& name, int error_number) {
+    return {name, dos_error_text(dos_error_code(error_number, name))};
 }
 
-// The records of LEXATON.PLR; none when there is no file. A roster that
-// is there and cannot be read ends the game: reading on would mean
-// writing it again without the players it holds.
-std::vector<std::string> read_roster() {
-    if (!player_file_present(ROSTER_FILE)) return {};
+// The records of LEXATON.PLR; none when there is no file. False when it is
+// there and cannot be read: the game then never writes it again from what
+// it could not read.
+bool read_roster(std::vector<std::string>& records, Failure& failure) {
+    records.clear();
+    if (!player_file_present(ROSTER_FILE)) return true;
     std::string bytes;
     int error_number = 0;
-    if (!player_file_read(ROSTER_FILE, ROSTER_LIMIT, bytes, error_number))
-        platform_fatal(file_error(ROSTER_FILE, "read", error_number));
-    return roster_records(bytes);
+    if (!file_read_all(ROSTER_FILE, ROSTER_LIMIT, bytes, error_number)) {
+        failure = failure_of(ROSTER_FILE, error_number);
+        return false;
+    }
+    records = roster_records(bytes);
+    return true;
 }
 
 // The roster file holding these records, through the temporary copy; with
 // no record left the file goes (it is never left empty).
 bool write_roster(const std::vector<std::string>& records, const char* temp, int& error_number) {
-    if (records.empty()) return player_file_delete(ROSTER_FILE, error_number);
-    return player_file_replace(ROSTER_FILE, temp, roster_bytes(records), error_number);
+    if (records.empty()) return file_remove(ROSTER_FILE, error_number);
+    return file_replace(ROSTER_FILE, temp, roster_bytes(records), error_number);
 }
 
 bool write_new_progress_file(const std::string& initials, int& error_number) {
-    return player_file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), error_number);
+    return file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), error_number);
 }
 
 // A new player: the progress file first, then the roster, so that a cut
-// in between leaves at most a progress file nobody is listed for.
-bool add_player(std::vector<std::string> records, const std::string& initials, std::string& failure) {
+// in between leaves at most a progress file nobody is listed for. The
+// roster is read again just before, so that a player added or deleted
+// meanwhile (by hand, or before the game held the folder) is not written
+// away; initials listed by then are refused as any listed ones are.
+enum class Added { Done, Refused, Failed };
+Added add_player(const std::string& initials, Failure& failure) {
+    std::vector<std::string> records;
+    if (!read_roster(records, failure)) return Added::Failed;
+    const std::vector<std::string> listed = listed_players(records);
+    for (const std::string& player : listed)
+        if (player == initials) return Added::Refused;
+    if (listed.size() >= MAX_PLAYERS) return Added::Refused;
+    // A progress file of those initials that is still here (a player who
+    // lost their line on the roster) is the player's own: taken back as it
+    // is, never written over.
+    const std::string name = progress_file_name(initials);
+    const bool made = !player_file_present(name);
     int error_number = 0;
-    if (!write_new_progress_file(initials, error_number)) {
-        failure = file_error(progress_file_name(initials), "written", error_number);
-        return false;
+    if (made && !write_new_progress_file(initials, error_number)) {
+        failure = failure_of(name, error_number);
+        return Added::Failed;
     }
     records.push_back(initials);
     if (!write_roster(records, ROSTER_TEMP, error_number)) {
-        failure = file_error(ROSTER_FILE, "written", error_number);
-        return false;
+        failure = failure_of(ROSTER_FILE, error_number);
+        int ignored = 0;
+        if (made) file_remove(name, ignored);
+        return Added::Failed;
     }
-    return true;
+    return Added::Done;
+}
+
+// What could not be done, where the dialog says its refusals ("ONLY 8
+// PLAYERS ALLOWED"): what failed, then the file and why, with a beep, for
+// about two seconds.
+void failure_notice(const char* what, const Failure& failure) {
+    FILLBOX(150, 210, 490, 256, 11);
+    font_text(what, 190, 212, 1, 1);
+    font_text(failure.file + ": " + failure.reason, 170, 230, 1, 1);
+    KEYFLUSH();
+    BEEP();
+    WAITTICKS(2 * 18);
 }
 
 void draw_window() {
@@ -76,11 +114,9 @@ void draw_window() {
 
 // The line editor at (x, y), black on white, width characters of the
 // classes; the text in capitals with every blank removed.
-std::string read_field(int x, int y, int width, int16_t classes) {
-    std::string field(static_cast<size_t>(width), ' ');
-    int16_t count = 0, mode = 0, fg = 0, bg = 15, px = static_cast<int16_t>(x), py = static_cast<int16_t>(y);
-    int16_t result = 0;
-    ESINPUTP(field, count, classes, mode, fg, bg, px, py, result);
+std::string read_field(int x, int y, int width, int classes) {
+    std::string field;
+    edit_field(field, width, classes, 0, 15, x, y);
     UPCASE(field);
     std::string text;
     for (char c : field)
@@ -92,7 +128,7 @@ std::string read_initials(int y) { return read_field(345, y, 3, 1); }
 
 // No player on record: the first one is asked for until two or three
 // letters come, then written with their progress file.
-void first_player(const std::vector<std::string>& records) {
+void first_player() {
     WAITTICKS(10);
     sound_tone(300, 0.3);
     font_text_shadowed("No Players on Record", 135, 135, 4, 0, 2);
@@ -103,9 +139,9 @@ void first_player(const std::vector<std::string>& records) {
         if (initials.size() >= 2) break;
         BEEP();
     }
-    std::string failure;
     // Without a player the game cannot go on.
-    if (!add_player(records, initials, failure)) platform_fatal(failure);
+    Failure failure;
+    if (add_player(initials, failure) == Added::Failed) platform_fatal(failure.text("written"));
 }
 
 void show_players(const std::vector<std::string>& shown) {
@@ -135,18 +171,24 @@ void only_eight() {
     WAITTICKS(2 * 18);
 }
 
-void adding(const std::vector<std::string>& records, const std::vector<std::string>& shown) {
+void adding(const std::vector<std::string>& shown) {
     FILLBOX(150, 210, 490, 256, 11);
     font_text("ADD NEW PLAYER", 220, 208, 0, 1);
     font_text("Enter Initals:", 220, 228, 4, 1);
     std::string initials = read_initials(228);
     for (const std::string& listed : shown)
         if (initials == listed) initials.clear();
-    std::string failure;
-    if (initials.size() < 2 || !add_player(records, initials, failure)) BEEP();
+    if (initials.size() < 2) {
+        BEEP();
+        return;
+    }
+    Failure failure;
+    const Added added = add_player(initials, failure);
+    if (added == Added::Refused) BEEP();
+    if (added == Added::Failed) failure_notice("PLAYER NOT ADDED", failure);
 }
 
-void deleting(const std::vector<std::string>& records, const std::vector<std::string>& shown) {
+void deleting(const std::vector<std::string>& shown) {
     FILLBOX(150, 210, 490, 256, 11);
     font_text("Enter Player Number to Delete", 180, 215, 4, 1);
     const std::string number = read_field(450, 215, 1, 2);
@@ -164,34 +206,49 @@ void deleting(const std::vector<std::string>& records, const std::vector<std::st
         UPCASE(answer);
     } while (answer != "Y" && answer != "N");
     if (answer == "N") return;
-    std::vector<std::string> kept;
+    // The roster as it is now, without the player.
+    std::vector<std::string> records, kept;
+    Failure failure;
+    int error_number = 0;
+    if (!read_roster(records, failure)) {
+        failure_notice("PLAYER NOT DELETED", failure);
+        return;
+    }
     for (const std::string& record : records)
         if (record != initials) kept.push_back(record);
-    int error_number = 0;
-    if (!write_roster(kept, ROSTER_TEMP, error_number) ||
-        !player_file_delete(progress_file_name(initials), error_number))
-        BEEP();
+    if (!write_roster(kept, ROSTER_TEMP, error_number)) {
+        failure_notice("PLAYER NOT DELETED", failure_of(ROSTER_FILE, error_number));
+    } else if (!file_remove(progress_file_name(initials), error_number)) {
+        failure_notice("PLAYER'S FILE NOT DELETED", failure_of(progress_file_name(initials), error_number));
+    }
 }
 
-enum class Choice { Chosen, Missing };
+enum class Choice { Chosen, Missing, Unreadable };
 
 Choice choosing(const std::string& initials) {
-    POSSIBLEWORDS = make_word_list(POSSIBLE_AFTER_CHOICE);
-    POSSIBLECOUNT = 0;
     if (flags.puzzle_started) SAVEWORDS(true);
-    roster_flags.player_changed = true;
     const std::string name = progress_file_name(initials);
     // The current player and the table stay as they were: the game goes on
     // saving to and restoring from the current player's own file.
     if (!player_file_present(name)) {
+        POSSIBLEWORDS = make_word_list(POSSIBLE_AFTER_CHOICE);
+        POSSIBLECOUNT = 0;
+        roster_flags.player_changed = true;
         COPYPAGE(1, 0);
         roster_flags.progress_missing = true;
         return Choice::Missing;
     }
+    // A file that is there and cannot be read: the player is told, and
+    // nothing changes (the puzzle goes on, its words saved just now).
     std::string bytes, rest;
     int error_number = 0;
-    if (!player_file_read(name, PROGRESS_LIMIT, bytes, error_number))
-        platform_fatal(file_error(name, "read", error_number));
+    if (!file_read_all(name, PROGRESS_LIMIT, bytes, error_number)) {
+        failure_notice("PLAYER NOT CHOSEN", failure_of(name, error_number));
+        return Choice::Unreadable;
+    }
+    POSSIBLEWORDS = make_word_list(POSSIBLE_AFTER_CHOICE);
+    POSSIBLECOUNT = 0;
+    roster_flags.player_changed = true;
     std::vector<std::string> lines;
     progress_lines(bytes, lines, rest);
     fill_progress_table(lines);
@@ -241,10 +298,20 @@ void ROSTER() {
     COPYPAGE(0, 1);
     for (;;) {
         draw_window();
-        const std::vector<std::string> records = read_roster();
+        std::vector<std::string> records;
+        Failure failure;
+        if (!read_roster(records, failure)) {
+            // A roster that is there and cannot be read: the puzzle's words
+            // are saved first, the player is told, and the game goes on
+            // with the player it has (or none), as after E.
+            if (flags.puzzle_started) SAVEWORDS(true);
+            failure_notice("NO PLAYER CAN BE CHOSEN", failure);
+            closing(false);
+            return;
+        }
         const std::vector<std::string> shown = listed_players(records);
         if (shown.empty()) {
-            first_player(records);
+            first_player();
             continue;
         }
         FILLBOX(180, 210, 460, 236, 11);
@@ -255,7 +322,9 @@ void ROSTER() {
         KEYCHOICE(allowed, answer);
         const char key = answer[0];
         if (key >= '1' && key <= '8') {
-            if (choosing(shown[key - '1']) == Choice::Missing) return;
+            const Choice choice = choosing(shown[key - '1']);
+            if (choice == Choice::Unreadable) continue;
+            if (choice == Choice::Missing) return;
             closing(true);
             return;
         }
@@ -263,11 +332,11 @@ void ROSTER() {
             // Fewer than eight shown is fewer than eight on record: the list
             // stops only at the eighth.
             if (shown.size() < MAX_PLAYERS)
-                adding(records, shown);
+                adding(shown);
             else
                 only_eight();
         } else if (key == 'D') {
-            deleting(records, shown);
+            deleting(shown);
         } else if (key == 'E') {
             closing(false);
             return;
@@ -276,9 +345,10 @@ void ROSTER() {
 }
 
 void rebuild_roster() {
-    if (!player_file_present(ROSTER_FILE)) return;
-    std::vector<std::string> kept;
-    for (const std::string& record : read_roster())
+    std::vector<std::string> records, kept;
+    Failure failure;
+    if (!player_file_present(ROSTER_FILE) || !read_roster(records, failure)) return;
+    for (const std::string& record : records)
         if (!valid_initials(record) || player_file_present(progress_file_name(record))) kept.push_back(record);
     // A rebuild that cannot be written leaves the roster as it was.
     int error_number = 0;

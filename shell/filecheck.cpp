@@ -1,10 +1,11 @@
-// The first thing the program does: make sure its eight data files are here.
-// The missing-files screen goes to the text console as the program found
-// it (the graphics surface is not set up yet), and to standard error.
+// The first things the program does: take the game folder for itself and
+// make sure its eight data files are here. Both screens go to the text
+// console as the program found it (the graphics surface is not set up
+// yet), and to standard error.
 #include "shell/filecheck.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 #include "platform/services.h"
 #include "toolkit/keyboard.h"
@@ -21,7 +22,41 @@ constexpr const char* HEADING = "LEXATON IS MISSING FILES, IT REQUIRES:";
 constexpr const char* LIST[3] = {"LEXATON.OV0  LEXATON.OV1  LEXATON.OV2", "LEXATON.OV4  LEXATON.OV5",
                                  "LEXATON.OV6  LEXATON.OV7  LEXATON.JFT"};
 
+// Two games in one folder would write the same players' files and the same
+// dictionary, each from what it read, and lose each other's words.
+constexpr const char* RUNNING[] = {"LEXATON IS ALREADY RUNNING IN THIS FOLDER.",
+                                   "ONE GAME AT A TIME KEEPS ITS PLAYERS' WORDS HERE:",
+                                   "PLAY ON IN THAT GAME, OR QUIT IT FIRST.", "PRESS A KEY."};
+
+// A key, then the console cleared. The window closed meanwhile ends the
+// program as the key would, with the same status.
+template <int STATUS>
+void wait_and_clear() {
+    on_close([]() -> bool { platform_exit(STATUS); });
+    KEYFLUSH();
+    READCHAR();
+    console_clear();
+    on_close(nullptr);
+}
+
 }  // namespace
+
+bool ONEGAME() {
+    int error_number = 0;
+    if (folder_lock(".", error_number)) return true;
+    const std::string folder = current_folder();
+    console_clear();
+    BEEP();
+    console_at(10, 10, RUNNING[0]);
+    console_at(12, 10, RUNNING[1]);
+    // The folder's name as far as the line reaches.
+    console_at(13, 10, folder.substr(0, CONSOLE_COLUMNS - 10));
+    console_at(15, 10, RUNNING[2]);
+    console_at(17, 10, RUNNING[3]);
+    host_message("LEXATON is already running in " + folder + ": one game at a time plays in a folder");
+    wait_and_clear<ALREADY_RUNNING_STATUS>();
+    return false;
+}
 
 bool FILECHECK() {
     const char* missing = nullptr;
@@ -39,10 +74,10 @@ bool FILECHECK() {
     BEEP();
     console_at(10, 10, HEADING);
     for (int i = 0; i < 3; ++i) console_at(12 + i, 10, LIST[i]);
-    std::fprintf(stderr, "%s\n%s\n%s\n%s\n(%s was not found in this folder)\n", HEADING, LIST[0], LIST[1],
-                 LIST[2], missing);
-    KEYFLUSH();
-    READCHAR();
-    console_clear();
+    for (const char* line : {HEADING, LIST[0], LIST[1], LIST[2]}) host_message(line);
+    host_message(std::string("(") + missing + " was not found in " + current_folder() +
+                 "; lexaton-start, or make play in the source folder, starts the game in a folder that holds "
+                 "them)");
+    wait_and_clear<MISSING_FILES_STATUS>();
     return false;
 }

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     if (!platform_start(argc, argv)) return 2;
-    if (!FILECHECK()) platform_exit(0);  // the missing-files screen was shown
+    if (!ONEGAME()) platform_exit(ALREADY_RUNNING_STATUS);
+    if (!FILECHECK()) platform_exit(MISSING_FILES_STATUS);
     STARTUP();
     COMMANDLOOP();
 }

@@ -20,6 +20,7 @@
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/programfont.h"
+#include "toolkit/strip.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
 #include "words/dictionary_dialog.h"
@@ -27,14 +28,42 @@
 namespace {
 
 // What a confirmed quit saves: the puzzle's words, unless the puzzle is on a
-// typed word.
-void save_on_quit() {
-    if (flags.puzzle_started && !flags.custom_puzzle) SAVEWORDS(false);
+// typed word. False when they were to be saved and could not be.
+bool save_on_quit() {
+    return !flags.puzzle_started || flags.custom_puzzle || SAVEWORDS(false);
 }
 
-// The window's close button ends the game the way a confirmed quit does.
-void close_handler() {
-    save_on_quit();
+// The window of the question asked when the words cannot be saved: the
+// quit question's, one row taller, with its frame (columns 6-46, rows 6-12).
+constexpr int UNSAVED_X1 = 5 * 8, UNSAVED_Y1 = 5 * 14, UNSAVED_X2 = 46 * 8 - 1, UNSAVED_Y2 = 12 * 14 - 1;
+
+// The words of the puzzle could not be saved: the player is asked, in the
+// quit question's style, whether to quit all the same, told which file and
+// why. What the window covered comes back when the game goes on. True for Y.
+bool quit_unsaved() {
+    ImageBuffer covered;
+    GETIMAGE(UNSAVED_X1, UNSAVED_Y1, UNSAVED_X2, UNSAVED_Y2, covered);
+    std::string why = save_failure();  // "AB.SCR cannot be written: DISK FULL"
+    UPCASE(why);
+    const size_t colon = why.find(": ");
+    text_window(7, 7, 11, 45, 2, 0, 11);
+    font_text_shadowed("NOT SAVED", 112, 73, 4, 0, 2);
+    font_text(why.substr(0, colon == std::string::npos ? why.size() : colon + 1), 64, 104, 0, 1);
+    if (colon != std::string::npos) font_text(why.substr(colon + 2), 64, 119, 0, 1);
+    font_text("QUIT ANYWAY?   <Y>es    <N>o ", 104, 139, 1, 1);
+    sound_tone(400, 0.3);
+    KEYFLUSH();
+    std::string answer = " ";
+    KEYCHOICE("yYnN", answer);
+    if (answer != "Y") PUTIMAGE(UNSAVED_X1, UNSAVED_Y1, covered);
+    return answer == "Y";
+}
+
+// The window's close button ends the game the way a confirmed quit does,
+// and asks as the quit does when the words cannot be saved: N and the game
+// goes on (a second close while it asks ends it).
+bool close_handler() {
+    if (!save_on_quit() && !quit_unsaved()) return false;
     END_PROGRAM();
 }
 
@@ -86,30 +115,31 @@ void wait_key(int16_t& character, int16_t& scan) {
     } while (character == 0 && scan == 0);
 }
 
-bool is(int16_t character, char letter) {
+// The command letters: the capital's code or the small letter's.
+bool command(int16_t character, char letter) {
     return character == letter || character == letter + ('a' - 'A');
 }
 
 void idle_key(int16_t character) {
-    if (is(character, 'C')) {
+    if (command(character, 'C')) {
         if (CHOOSEWORD()) {
             STATUSLINE();
             PUZZLESTART();
             return;
         }
-    } else if (is(character, 'D')) {
+    } else if (command(character, 'D')) {
         DICTIONARYDIALOG();
-    } else if (is(character, 'N')) {
+    } else if (command(character, 'N')) {
         new_player();
-    } else if (is(character, 'T')) {
+    } else if (command(character, 'T')) {
         SOUNDTOGGLE();
-    } else if (is(character, 'Q')) {
+    } else if (command(character, 'Q')) {
         quit_command();
-    } else if (is(character, 'G')) {
+    } else if (command(character, 'G')) {
         view_text(TextPage::Directions);
-    } else if (is(character, 'O')) {
+    } else if (command(character, 'O')) {
         view_text(TextPage::MakersGames);
-    } else if (is(character, 'I')) {
+    } else if (command(character, 'I')) {
         if (INPUTWORD()) {
             PUZZLESTART();
             return;
@@ -121,30 +151,30 @@ void idle_key(int16_t character) {
 // Each row of the playing table is tested in turn and every row that holds
 // acts; a row that starts a puzzle or leaves the playing state ends the key.
 void playing_key(int16_t character, int16_t scan) {
-    if (is(character, 'C') && CHOOSEWORD()) {
+    if (command(character, 'C') && CHOOSEWORD()) {
         STATUSLINE();
         PUZZLESTART();
         return;
     }
-    if (is(character, 'P')) {
+    if (command(character, 'P')) {
         COPYPAGE(0, 1);
         CLICK();
         PICKLIST(POSSIBLEWORDS, PICK_VIEW, WordList());
         COPYPAGE(1, 0);
     }
-    if (is(character, 'G')) view_text(TextPage::Directions);
-    if (is(character, 'O')) view_text(TextPage::MakersGames);
-    if (is(character, 'D')) DICTIONARYDIALOG();
-    if (is(character, 'Q')) quit_command();
-    if (is(character, 'N') && new_player()) {
+    if (command(character, 'G')) view_text(TextPage::Directions);
+    if (command(character, 'O')) view_text(TextPage::MakersGames);
+    if (command(character, 'D')) DICTIONARYDIALOG();
+    if (command(character, 'Q')) quit_command();
+    if (command(character, 'N') && new_player()) {
         FILLBOX(66, 143, 357, 168, 0);
         FILLBOX(431, 14, 618, 236, 0);
         enter_idle();
         return;
     }
-    if (is(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
-    if (is(character, 'T')) SOUNDTOGGLE();
-    if (is(character, 'I')) {
+    if (command(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
+    if (command(character, 'T')) SOUNDTOGGLE();
+    if (command(character, 'I')) {
         const bool unsaved = flags.new_word;
         if (INPUTWORD()) {
             PUZZLESTART();
@@ -156,11 +186,11 @@ void playing_key(int16_t character, int16_t scan) {
     }
     // The arrow tests look at the scan code only, so the keypad digits 2, 4
     // and 6 act as the arrows even with Num Lock on.
-    if (scan == 80 || (character == 13 && scan == 28)) CHECKWORD();
-    if (character == 27 && scan == 1) CLEARWORD();
-    if (character == 32 && scan == 57) CHOOSELETTER();
-    if (scan == 75) CURSORLEFT();
-    if (scan == 77) CURSORRIGHT();
+    if (scan == SCAN_DOWN || (character == KEY_ENTER && scan == SCAN_ENTER)) CHECKWORD();
+    if (character == KEY_ESC && scan == SCAN_ESC) CLEARWORD();
+    if (character == KEY_SPACE && scan == SCAN_SPACE) CHOOSELETTER();
+    if (scan == SCAN_LEFT) CURSORLEFT();
+    if (scan == SCAN_RIGHT) CURSORRIGHT();
 }
 
 }  // namespace
@@ -193,10 +223,7 @@ void QUITCONFIRM() {
     sound_tone(400, 0.3);
     std::string answer = " ";
     KEYCHOICE("yYnN", answer);
-    if (answer == "Y") {
-        flags.quit = true;
-        save_on_quit();
-    }
+    if (answer == "Y") flags.quit = save_on_quit() || quit_unsaved();
     COPYPAGE(1, 0);
 }
 

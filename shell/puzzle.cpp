@@ -34,8 +34,8 @@ void message(const char* text, int x1, int x2, ImageBuffer& saved) {
 }
 
 bool already_found(const std::string& word) {
-    for (int i = 1; i <= puzzle.found_count; ++i)
-        if (puzzle.found[i] == word) return true;
+    for (int32_t i = 1; i <= puzzle.found_count; ++i)
+        if (puzzle.found[static_cast<size_t>(i)] == word) return true;
     return false;
 }
 
@@ -43,9 +43,9 @@ bool already_found(const std::string& word) {
 // writing outside it.
 void add_found(const std::string& word) {
     ++puzzle.found_count;
-    if (static_cast<size_t>(puzzle.found_count) >= puzzle.found.size())
-        puzzle.found.resize(puzzle.found_count + 1);
-    puzzle.found[puzzle.found_count] = word;
+    const size_t slot = static_cast<size_t>(puzzle.found_count);
+    if (slot >= puzzle.found.size()) puzzle.found.resize(slot + 1);
+    puzzle.found[slot] = word;
 }
 
 int master_length() { return static_cast<int>(puzzle.current_master.size()); }
@@ -67,6 +67,8 @@ bool CHOOSEWORD() {
     // also when the same word is chosen again: restoring it from the last
     // save would otherwise drop every word found since.
     if (flags.puzzle_started) SAVEWORDS(false);
+    // The master word's puzzle takes the place of one on a typed word.
+    flags.custom_puzzle = false;
     FILLBOX(431, 16, 619, 227, 0);
     LOADPOSSIBLE(k);
     WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);

@@ -1,7 +1,8 @@
 #include "toolkit/doserror.h"
 
 #include <cerrno>
-#include <sys/stat.h>
+
+#include "platform/services.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ int16_t dos_error_code(int error_number, const std::string& name) {
     case ENOENT: {
         // A missing folder on the way is "path not found".
         const size_t slash = name.find_last_of('/');
-        if (slash != std::string::npos && slash > 0) {
-            struct stat st {};
-            if (stat(name.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-                return PATH_NOT_FOUND;
-        }
+        if (slash != std::string::npos && slash > 0 && file_kind(name.substr(0, slash)) != FileKind::Folder)
+            return PATH_NOT_FOUND;
         return FILE_NOT_FOUND;
     }
     case ENOTDIR:

@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr int ENTER = 13;
-constexpr int ESC = 27;
-constexpr int BACKSPACE = 8;
-constexpr int CTRL_A = 1, CTRL_D = 4, CTRL_F = 6, CTRL_G = 7, CTRL_Q = 17, CTRL_S = 19,
-              CTRL_T = 20, CTRL_V = 22;
-constexpr int SCAN_HOME = 71, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_INS = 82,
-              SCAN_DEL = 83, SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116, SCAN_CTRL_END = 117;
 constexpr int TICKS_PER_BLINK = 3;  // about 0.16 s on, 0.16 s off
 
 int char_class(unsigned char c) {
@@ -134,6 +127,15 @@ struct Editor {
 
 }  // namespace
 
+int16_t edit_field(std::string& field, int width, int classes, int fg, int bg, int x, int y) {
+    field.assign(static_cast<size_t>(width), ' ');
+    int16_t count = 0, mode = 0, result = 0;
+    int16_t classes16 = static_cast<int16_t>(classes), fg16 = static_cast<int16_t>(fg), bg16 = static_cast<int16_t>(bg);
+    int16_t x16 = static_cast<int16_t>(x), y16 = static_cast<int16_t>(y);
+    ESINPUTP(field, count, classes16, mode, fg16, bg16, x16, y16, result);
+    return result;
+}
+
 void CHARCLASS(const std::string& text, int16_t mask, int16_t& position) {
     position = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -197,30 +199,30 @@ void ESINPUTP(std::string& field, int16_t& count, int16_t& classes, int16_t& mod
         }
 
         switch (c) {
-        case CTRL_S: if (ed.cursor > 1) --ed.cursor; break;
-        case CTRL_D: if (ed.cursor <= ed.width) ++ed.cursor; break;
-        case CTRL_A: ed.word_left(); break;
-        case CTRL_F: ed.word_right(); break;
-        case CTRL_G: if (ed.cursor <= ed.length()) ed.erase(ed.cursor, 1); break;
-        case BACKSPACE:
+        case KEY_CTRL_S: if (ed.cursor > 1) --ed.cursor; break;
+        case KEY_CTRL_D: if (ed.cursor <= ed.width) ++ed.cursor; break;
+        case KEY_CTRL_A: ed.word_left(); break;
+        case KEY_CTRL_F: ed.word_right(); break;
+        case KEY_CTRL_G: if (ed.cursor <= ed.length()) ed.erase(ed.cursor, 1); break;
+        case KEY_BACKSPACE:
             if (ed.cursor > 1) {
                 --ed.cursor;
                 if (ed.cursor <= ed.length()) ed.erase(ed.cursor, 1);
             }
             break;
-        case CTRL_T: ed.delete_word(); break;
-        case CTRL_V:
+        case KEY_CTRL_T: ed.delete_word(); break;
+        case KEY_CTRL_V:
             flip_insert();
             ed.insert = get_insert();
             break;
-        case CTRL_Q: prefix = true; break;
-        case ENTER:
+        case KEY_CTRL_Q: prefix = true; break;
+        case KEY_ENTER:
             if (mode != -1 || ed.length() == ed.width) {
-                result = ENTER;
+                result = KEY_ENTER;
             }
             break;
-        case ESC:
-            if (mode != -1) result = ESC;
+        case KEY_ESC:
+            if (mode != -1) result = KEY_ESC;
             break;
         default:
             if (c >= 32) ed.type(static_cast<unsigned char>(c), classes);

@@ -11,10 +11,8 @@
 #include "toolkit/getfont.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
 
-#include "toolkit/datafile.h"
+#include "platform/services.h"
 #include "toolkit/doserror.h"
 #include "toolkit/strip.h"
 
@@ -42,19 +40,16 @@ std::string font_file_name(const std::string& name) {
     return name.substr(0, start) + base + ".JFT";
 }
 
-// Reads size bytes into the table from index first on, low byte first.
-// Answers 0, the short-read error, or the system's read error.
-int16_t read_words(FILE* file, FontTable& table, size_t first, long size,
-                   const std::string& path) {
-    long done = 0;
-    while (done < size) {
-        const int c = std::fgetc(file);
-        if (c == EOF) return std::ferror(file) ? dos_error_code(errno, path) : SHORT_READ;
-        const size_t at = first + static_cast<size_t>(done / 2);
-        if (at >= table.size()) return SHORT_READ;  // a damaged table: never write past it
+// The bytes into the table from index first on, low byte first. Answers 0,
+// or the short-read error where the table ends first (a damaged table:
+// never written past).
+int16_t read_words(const std::string& bytes, FontTable& table, size_t first) {
+    for (size_t done = 0; done < bytes.size(); ++done) {
+        const auto c = static_cast<unsigned char>(bytes[done]);
+        const size_t at = first + done / 2;
+        if (at >= table.size()) return SHORT_READ;
         if (done % 2 == 0) table[at] = static_cast<uint16_t>((table[at] & 0xFF00) | c);
         else table[at] = static_cast<uint16_t>((table[at] & 0x00FF) | (c << 8));
-        ++done;
     }
     return 0;
 }
@@ -74,22 +69,24 @@ void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
     font_number = 0;
     const std::string path = font_file_name(name);
     if (table.size() < 2) table.resize(2, 0);
-
-    FILE* file = open_data_file(path, error);
-    if (file == nullptr) return;
-    struct stat st {};
-    if (fstat(fileno(file), &st) != 0) {
-        error = dos_error_code(errno, path);
-        std::fclose(file);
+    // No font fits the table that is longer than the table's highest index.
+    std::string bytes;
+    int error_number = 0;
+    if (!file_read_all(path, HIGHEST_INDEX + 1, bytes, error_number)) {
+        error = error_number == EFBIG ? TABLE_FULL : dos_error_code(error_number, path);
         return;
     }
-    const long size = static_cast<long>(st.st_size);
+    load_font(table, bytes, font_number, error);
+}
 
+void load_font(FontTable& table, const std::string& bytes, int16_t& font_number, int16_t& error) {
+    font_number = 0;
+    if (table.size() < 2) table.resize(2, 0);
+    const long size = static_cast<long>(bytes.size());
     if (table[1] == 0) {
         // The first font. A file too big for the table at all is refused
         // like any font that would pass the limit, before anything changes.
         if (10 + size > HIGHEST_INDEX) {
-            std::fclose(file);
             error = TABLE_FULL;
             return;
         }
@@ -97,8 +94,7 @@ void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
         table[1] = 1;
         table[2] = 10;
         table[3] = static_cast<uint16_t>(size / 2 + 10);
-        const int16_t read = read_words(file, table, FIRST_DATA, size, path);
-        std::fclose(file);
+        const int16_t read = read_words(bytes, table, FIRST_DATA);
         if (read != 0) error = read;
         else if (!signature_ok(table, 10)) error = NOT_A_FONT;
         if (error == 0) font_number = 2;
@@ -112,15 +108,13 @@ void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
     // font's data lie: refused as a full table.
     if (highest + size > HIGHEST_INDEX || k + 1 > LAST_BOUNDARY ||
         static_cast<size_t>(k) >= table.size()) {
-        std::fclose(file);
         error = TABLE_FULL;
         return;
     }
     table.resize(static_cast<size_t>(highest + size) + 1, 0);
     const size_t base = table[k];
     table[k + 1] = static_cast<uint16_t>(base + static_cast<size_t>(size / 2));
-    const int16_t read = read_words(file, table, base + 1, size, path);
-    std::fclose(file);
+    const int16_t read = read_words(bytes, table, base + 1);
     if (read != 0) error = read;
     else if (!signature_ok(table, base)) error = NOT_A_FONT;
     if (error == 0) {

@@ -15,3 +15,5 @@ FontTable empty_font_table();  // indices 0 and 1 only
 // (0 loaded, 1 table full, 4 bad signature, -1 short read, else errno-like).
 void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
              int16_t& error);
+// The same for a font file's bytes, read already.
+void load_font(FontTable& table, const std::string& bytes, int16_t& font_number, int16_t& error);

@@ -4,25 +4,14 @@
 
 #include "platform/services.h"
 
-namespace {
-
-// The enhanced keyboard's separate cursor block reports character 224; the
-// game wants those keys to look like the numeric keypad's (character 0).
-// Keypad Enter (13, 224) is not touched: the rule is on the character.
-void as_keypad(int16_t& character, int16_t scan) {
-    if ((character & 0xFF) == 224 && scan != 0) character = 0;
-}
-
-}  // namespace
-
 void KEYPOLL(int16_t& character, int16_t& scan) {
     key_take(character, scan);
-    as_keypad(character, scan);
+    character = keypad_character(character, scan);
 }
 
 void key_wait(int16_t& character, int16_t& scan, uint32_t tick_changes) {
     key_take_waiting(character, scan, tick_changes);
-    as_keypad(character, scan);
+    character = keypad_character(character, scan);
 }
 
 void KEYFLUSH() {

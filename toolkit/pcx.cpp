@@ -2,19 +2,15 @@
 // that start-up and the player screens make before opening a data file.
 #include "toolkit/pcx.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/services.h"
-#include "toolkit/datafile.h"
 #include "toolkit/doserror.h"
 
 namespace {
 
-constexpr size_t PIECE = 128;  // the file is read through a 128-byte buffer
+constexpr size_t PIECE = 128;  // the header, and the pieces the limit is counted in
 constexpr int MANUFACTURER = 10;
 constexpr int PCX_NOT_A_PICTURE = -2;
 
@@ -53,81 +49,80 @@ void advance(Pen& pen) {
     ++pen.row;
 }
 
+// No picture needs more of its file than its header and 350 rows of four
+// plane lines whose every byte takes a count byte (the pen is below the
+// surface by then): a longer file is read that far and no further.
+size_t picture_bytes(long bytes_per_line) {
+    const long line_bytes = bytes_per_line > 80 ? bytes_per_line : 80;
+    return PIECE + static_cast<size_t>(2 * 4 * line_bytes * SCREEN_H / static_cast<long>(PIECE) + 1) * PIECE;
+}
+
+long header_bytes_per_line(const std::string& bytes) {
+    const auto byte = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+    return byte(66) | (byte(67) << 8);
+}
+
 }  // namespace
 
 void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
     // A folder could not be opened as a file on the game's system: its
     // open error, not an empty picture; nor is a pipe or a device a picture.
-    FILE* file = open_data_file(name, error);
-    if (file == nullptr) return;
-    uint8_t buffer[PIECE] = {};
-    size_t got = std::fread(buffer, 1, PIECE, file);
-    if (got == 0) {
-        // An empty file: nothing to show, error as given. A failed read is
-        // the system's error, never an empty picture.
-        if (std::ferror(file)) error = dos_error_code(errno, name);
-        std::fclose(file);
+    // The header first, then as much of the file as the picture can use.
+    std::string bytes;
+    int error_number = 0;
+    if (!file_read_all(name, PIECE, bytes, error_number) && error_number != EFBIG) {
+        error = dos_error_code(error_number, name);
         return;
     }
-    if (buffer[0] != MANUFACTURER) {
+    if (error_number == EFBIG &&
+        !file_read_all(name, picture_bytes(header_bytes_per_line(bytes)), bytes, error_number) &&
+        error_number != EFBIG) {
+        error = dos_error_code(error_number, name);
+        return;
+    }
+    show_pcx(bytes, x, y, error);
+}
+
+void show_pcx(const std::string& bytes, int x, int y, int16_t& error) {
+    // An empty file: nothing to show, error as given.
+    if (bytes.empty()) return;
+    if (static_cast<unsigned char>(bytes[0]) != MANUFACTURER) {
         error = PCX_NOT_A_PICTURE;
-        std::fclose(file);
         return;
     }
     error = 0;
 
     Pen pen;
-    pen.four_planes = buffer[65] == 4;
-    pen.bytes_per_line = buffer[66] | (buffer[67] << 8);
+    pen.four_planes = bytes.size() > 65 && bytes[65] == 4;
+    pen.bytes_per_line = header_bytes_per_line(bytes);
     // x mod 8 only decides how each byte is split over two screen bytes;
     // the write position starts at byte x div 8, so the picture lands at x.
     pen.x = x;
     pen.row = y;
 
-    // A run may run across the end of a plane line and of a scan line, and
-    // a count byte may be the last of one 128-byte piece with its data byte
-    // the first of the next.
+    // A run may run across the end of a plane line and of a scan line.
     int pending_count = -1;  // a count byte waiting for its data byte
-    // No picture needs more of its file than 350 rows of four plane lines
-    // whose every byte takes a count byte (the pen is below the surface by
-    // then): a longer file is read that far and no further.
-    const long line_bytes = pen.bytes_per_line > 80 ? pen.bytes_per_line : 80;
-    for (long left = 2 * 4 * line_bytes * SCREEN_H / static_cast<long>(PIECE) + 1; left > 0; --left) {
-        got = std::fread(buffer, 1, PIECE, file);
-        if (got == 0) break;
-        for (size_t i = 0; i < got; ++i) {
-            const uint8_t b = buffer[i];
-            int count;
-            if (pending_count >= 0) {
-                count = pending_count;
-                pending_count = -1;
-            } else if ((b & 0xC0) == 0xC0) {
-                pending_count = b & 0x3F;  // a count of 0 writes nothing
-                continue;
-            } else {
-                count = 1;
-            }
-            for (int n = 0; n < count; ++n) {
-                put_byte(pen, b);
-                advance(pen);
-            }
+    const size_t end = std::min(bytes.size(), picture_bytes(pen.bytes_per_line));
+    for (size_t i = PIECE; i < end && pen.row < SCREEN_H; ++i) {
+        const uint8_t b = static_cast<uint8_t>(bytes[i]);
+        int count;
+        if (pending_count >= 0) {
+            count = pending_count;
+            pending_count = -1;
+        } else if ((b & 0xC0) == 0xC0) {
+            pending_count = b & 0x3F;  // a count of 0 writes nothing
+            continue;
+        } else {
+            count = 1;
         }
-        // Nothing more can show once the pen is below the surface.
-        if (pen.row >= SCREEN_H) break;
+        for (int n = 0; n < count; ++n) {
+            put_byte(pen, b);
+            advance(pen);
+        }
     }
-    // What was drawn stays; the error says the picture is not whole.
-    if (std::ferror(file)) error = dos_error_code(errno, name);
-    std::fclose(file);
 }
 
 void FILEEXISTS(const std::string& name, int16_t& result) {
-    result = 0;
-    const std::string used = name.substr(0, 79);
-    if (used.empty()) return;
     // A folder, a pipe or a device is no file the game could read.
-    int16_t error = 0;
-    if (std::FILE* file = open_data_file(used, error)) {
-        result = -1;
-        std::fclose(file);
-    }
+    result = file_kind(name.substr(0, 79)) == FileKind::File ? -1 : 0;
 }

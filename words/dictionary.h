@@ -1,7 +1,9 @@
 // The dictionary file LEXATON.DIC: sorted, front-coded words in 128-byte
-// records. Every use goes through DICTIONARY. An add or a delete writes the
-// whole file anew, as a copy beside it (LEXATOND.TEM) renamed over it, so
-// that no cut can leave it half changed.
+// records. Every use goes through DICTIONARY, which reads the file that the
+// name gives at that moment (one renamed over it, or changed, since the
+// last request is opened afresh). An add or a delete writes the whole file
+// anew, as a copy beside it (LEXATOND.TEM) renamed over it, so that no cut
+// can leave it half changed.
 //
 // Record layout: items, each followed by a comma, in at most 127 bytes, then
 // zero bytes up to 128. The first item of a record is its first word, whole;
@@ -14,49 +16,42 @@
 #include <string>
 #include <vector>
 
+#include "words/dictionary_record.h"
+
 // code in: 1 add, 97 delete, anything else look up.
 constexpr int16_t DICTIONARY_LOOK_UP = 0;
 constexpr int16_t DICTIONARY_ADD = 1;
 constexpr int16_t DICTIONARY_DELETE = 97;
 // code out: -1 present / done, 0 absent (also: not a word the file can hold,
 // such as an empty word, one with other bytes than letters, or one longer
-// than a record), 53 file missing, empty or not openable, and for a request
-// whose read or write failed: 57 device error, 61 disk full, 70 the file is
-// read-only. A failed request never ends the game.
+// than a record), 53 no dictionary file (missing, empty, or no file to use:
+// a folder, a pipe, a device), and for a dictionary that is there and
+// cannot be opened, read or written: 57 device error, 61 disk full, 67 too
+// many files open, 70 the file is read-only, 75 the user may not read it.
+// A failed request never ends the game.
 constexpr int16_t DICTIONARY_PRESENT = -1;
 constexpr int16_t DICTIONARY_ABSENT = 0;
 constexpr int16_t DICTIONARY_MISSING = 53;
 constexpr int16_t DICTIONARY_IO_ERROR = 57;
 constexpr int16_t DICTIONARY_DISK_FULL = 61;
+constexpr int16_t DICTIONARY_TOO_MANY_FILES = 67;
 constexpr int16_t DICTIONARY_READ_ONLY = 70;
+constexpr int16_t DICTIONARY_UNREADABLE = 75;
 void DICTIONARY(const std::string& word, int16_t& code);
 
-// Closes the file; the next request opens it again (used at the end of the
+// Lets the file go; the next request reads it again (used at the end of the
 // program and by tests that change directory).
 void dictionary_close();
 
-// Closes the file and makes later requests use another one ("LEXATON.DIC"
+// Lets the file go and makes later requests use another one ("LEXATON.DIC"
 // in the current directory until then). The data tool checks the dictionary
 // it builds through this.
 void dictionary_use_file(const std::string& path);
-
-// The 128 bytes of one record holding these words, in order: the first whole,
-// the others front-coded against the word before. A record without words is
-// 127 zero bytes and a blank. False, and record untouched, when the items
-// take more than 127 bytes or a word is empty.
-bool dictionary_encode(const std::vector<std::string>& words, std::string& record);
-
-// A whole dictionary for words in ascending byte order (no repeats): the
-// sentinel, then the words packed into records filled as far as they go.
-// False, with file empty and bad_word the first word that cannot go in (an
-// empty word, one too long for a record, one out of order), otherwise.
-bool dictionary_pack(const std::vector<std::string>& sorted_words, std::string& file,
-                     std::string& bad_word);
 
 // Every word of the file that can be spelt with the letters of `letters`
 // (each used at most as often as it stands there) and has at least
 // `shortest` of them, in the file's order, a word that stands twice given
 // twice: the walk of every record, item by item, as the look-ups read them.
 // Answers as a look-up does: DICTIONARY_PRESENT when the file was read,
-// otherwise its code (missing, or the read that failed), words then empty.
+// otherwise its code (missing, or why it cannot be read), words then empty.
 int16_t dictionary_words_within(const std::string& letters, size_t shortest, std::vector<std::string>& words);

@@ -69,9 +69,8 @@ void word_screen(Mode mode) {
 // The word typed into the 15 places of the field, trimmed and in capitals.
 // Enter and Esc both end the entry.
 std::string typed_word() {
-    std::string field(15, ' ');
-    int16_t count = 0, classes = 1, mode = 0, fg = 0, bg = 15, x = 253, y = 221, result = 0;
-    ESINPUTP(field, count, classes, mode, fg, bg, x, y, result);
+    std::string field;
+    edit_field(field, 15, 1, 0, 15, 253, 221);
     STRIP(field);
     UPCASE(field);
     return field;
@@ -110,7 +109,15 @@ void word_loop(Mode mode) {
             continue;
         }
         if (!adding && !present) {
-            message(word + "  is not found in dictionary", MESSAGE_COLUMN, 2, 39);
+            if (code == DICTIONARY_ABSENT || code == DICTIONARY_MISSING) {
+                message(word + "  is not found in dictionary", MESSAGE_COLUMN, 2, 39);
+            } else {
+                // A dictionary that is there and cannot be read: not a word
+                // it does not hold, but the true reason. (An add is asked
+                // for as ever, and its refusal says the same.)
+                const std::string text = dictionary_failure_text(false, code);
+                message(text, MESSAGE_COLUMN, 2, text.size());
+            }
             continue;
         }
         const std::string question = adding ? "Add  " + word + "  to dictionary ? (Y/N)"
@@ -141,6 +148,8 @@ std::string dictionary_failure_text(bool adding, int16_t code) {
     case DICTIONARY_IO_ERROR: reason = "DISK ERROR"; break;
     case DICTIONARY_DISK_FULL: reason = "DISK FULL"; break;
     case DICTIONARY_READ_ONLY: reason = "DICTIONARY IS READ-ONLY"; break;
+    case DICTIONARY_UNREADABLE: reason = "DICTIONARY NOT READABLE"; break;
+    case DICTIONARY_TOO_MANY_FILES: reason = "TOO MANY FILES OPEN"; break;
     case DICTIONARY_ABSENT: reason = "RECORD CANNOT BE CHANGED"; break;
     default: reason = "ERROR " + std::to_string(code); break;
     }

@@ -47,12 +47,27 @@ std::string line_key(int line) {
     return std::to_string(line) + SCRAMBLE_KEYWORD;
 }
 
-// Items are separated by commas or line breaks (CR LF, or a lone CR or LF);
-// the blanks that open an item are skipped.
 int16_t LOADCOUNTS(const std::string& file) {
     clear_slots(POSSIBLECOUNTS, MASTER_COUNT + 1);
     std::string bytes;
     if (const int16_t error = read_file(file, bytes)) return error;
+    counts_from(bytes);
+    return 0;
+}
+
+int16_t LOADMASTERWORDS(const std::string& file) {
+    clear_slots(WORDLINES, MASTER_COUNT + 1);
+    clear_slots(MASTERWORDS, 2 * MASTER_COUNT + 1);
+    std::string bytes;
+    if (const int16_t error = read_file(file, bytes)) return error;
+    masterwords_from(bytes);
+    return 0;
+}
+
+// Items are separated by commas or line breaks (CR LF, or a lone CR or LF);
+// the blanks that open an item are skipped.
+void counts_from(const std::string& bytes) {
+    clear_slots(POSSIBLECOUNTS, MASTER_COUNT + 1);
     size_t at = 0;
     for (int i = 1; i <= MASTER_COUNT && at < bytes.size(); ++i) {
         while (at < bytes.size() && bytes[at] == ' ') ++at;
@@ -65,24 +80,16 @@ int16_t LOADCOUNTS(const std::string& file) {
         }
         POSSIBLECOUNTS[i] = item;
     }
-    return 0;
 }
 
 // Lines end with CR LF; a lone LF ends one too. A line whose first nine
 // bytes hold no comma has no master-word field: its slot stays empty.
-int16_t LOADMASTERWORDS(const std::string& file) {
+void masterwords_from(const std::string& bytes) {
     clear_slots(WORDLINES, MASTER_COUNT + 1);
     clear_slots(MASTERWORDS, 2 * MASTER_COUNT + 1);
-    std::string bytes;
-    if (const int16_t error = read_file(file, bytes)) return error;
     size_t at = 0;
-    for (int i = 1; i <= MASTER_COUNT && at < bytes.size(); ++i) {
-        size_t end = bytes.find('\n', at);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        at = end + 1;
-
+    std::string line;
+    for (int i = 1; i <= MASTER_COUNT && next_line(bytes, at, line); ++i) {
         WORDLINES[i] = line;
         const size_t comma = line.substr(0, FIELD_LIMIT).find(',');
         if (comma == std::string::npos) continue;
@@ -90,7 +97,6 @@ int16_t LOADMASTERWORDS(const std::string& file) {
         SCRAMBLE(field, line_key(i));
         MASTERWORDS[i] = field;
     }
-    return 0;
 }
 
 std::vector<std::string> words_after_first_comma(const std::string& line) {

@@ -22,6 +22,9 @@ std::string line_key(int line);
 // from part of a file that failed.
 int16_t LOADCOUNTS(const std::string& file = "LEXATON.OV5");
 int16_t LOADMASTERWORDS(const std::string& file = "LEXATON.OV4");
+// The same two steps on a file's bytes, read already.
+void counts_from(const std::string& bytes);
+void masterwords_from(const std::string& bytes);
 
 // The words of a line that holds a master word and its words: a line of
 // WORDLINES (the possible words) or a progress line (the words found).

@@ -4,6 +4,10 @@
 // player makes in the game folder is kept: only the files built are
 // written, and LEXATON.DIC only while it is still a copy the tool put there.
 //
+// The folder is held for the whole move, as a game holds it while it plays:
+// a game running there refuses the move, and no game starts in the middle
+// of it.
+//
 // The mark .LEXATON.DIC.built names that copy by its fingerprint. While a
 // new dictionary goes in, the mark names both the old copy and the new one,
 // so a cut between the two replaces never leaves our own dictionary taken
@@ -75,6 +79,13 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
 bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(out_dir, ec);
+    // A game playing in the folder changes its dictionary and players'
+    // files as it goes: nothing goes in under it.
+    int error_number = 0;
+    if (!folder_lock(out_dir, error_number)) {
+        error = out_dir + ": LEXATON is running there; quit the game, then build again";
+        return false;
+    }
     for (const auto& entry : fs::directory_iterator(stage_dir, ec)) {
         const std::string name = entry.path().filename().string();
         std::string bytes;

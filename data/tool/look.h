@@ -62,8 +62,9 @@ bool look_preview(const std::string& source_dir, const std::string& script, cons
 
 // lexaton-data icons: the game's icon, the L tile of the letter sheet as
 // the game shows it, as PNG files OUT/NxN/apps/lexaton.png (16 to 256
-// pixels square, the layout of an icon theme); with window_icon, also
-// the 64 x 64 picture as bytes R, G, B, A row by row, written as C array
-// text for the window to show.
+// pixels square, the layout of an icon theme): the sizes drawn by hand in
+// look/icons.txt as drawn, the others scaled from the sheet. With
+// window_icon, also the 64 x 64 picture as bytes R, G, B, A row by row,
+// written as C array text for the window to show.
 bool build_icons(const std::string& source_dir, const std::string& out_dir,
                  const std::string& window_icon, std::string& error);

@@ -4,12 +4,18 @@
 // monitor showed nearly square (each pixel 1.37 times as tall as wide), so
 // it fills the icon's square. Each icon pixel is the average of the sheet
 // pixels it covers, in proportion to the part of each it covers.
+//
+// Scaled that far down, the L's strokes of two or three sheet pixels blur
+// into grey, so the small sizes are drawn by hand instead, pixel for pixel
+// (look/icons.txt); a size drawn there is taken as drawn.
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "data/tool/look.h"
@@ -19,7 +25,7 @@ namespace {
 
 constexpr char kLetter = 'L';
 constexpr int kTileW = 32, kTileH = 23;
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kWindowIcon = 64;
 
 // The tile's top-left pixel on the sheet, as start-up cuts it.
@@ -59,6 +65,109 @@ std::vector<uint8_t> scale_tile(const Raster& sheet, int x0, int y0, int n) {
             for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(sum[k] / area + 0.5);
             px[3] = 255;
         }
+    }
+    return out;
+}
+
+std::string where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
+
+bool is_size(int n) {
+    for (int size : kSizes)
+        if (size == n) return true;
+    return false;
+}
+
+// One icon of icons.txt: n x n colour numbers, rows from the top.
+struct DrawnIcon {
+    int size = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// icons.txt: "colour C N : LABEL" lines, then "icon N" each followed by its
+// N rows of N colour characters; lines starting with '#' and blank lines
+// between them are comments.
+bool read_drawn_icons(const std::string& path, std::vector<DrawnIcon>& icons, std::string& error) {
+    std::vector<std::string> lines;
+    if (!read_lines(path, lines, error)) return false;
+    int colour_of[256];
+    std::fill(std::begin(colour_of), std::end(colour_of), -1);
+    DrawnIcon* icon = nullptr;  // the last icon begun, whose rows may still be read
+    int icon_line = 0, number = 0;
+    for (const std::string& line : lines) {
+        ++number;
+        if (icon && static_cast<int>(icon->pixels.size()) < icon->size * icon->size) {
+            const std::string name = "icon " + std::to_string(icon->size);
+            if (static_cast<int>(line.size()) != icon->size) {
+                error = where(path, number) + name + ": a row of " + std::to_string(line.size()) +
+                        " pixels; each row of it is " + std::to_string(icon->size);
+                return false;
+            }
+            for (char c : line) {
+                const int colour = colour_of[static_cast<uint8_t>(c)];
+                if (colour < 0) {
+                    error = where(path, number) + name + ": '" + std::string(1, c) +
+                            "' is given no colour (\"colour " + std::string(1, c) + " N\")";
+                    return false;
+                }
+                icon->pixels.push_back(static_cast<uint8_t>(colour));
+            }
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        char c = 0;
+        int value = 0, used = 0;
+        if (std::sscanf(line.c_str(), "colour %c %d%n", &c, &value, &used) == 2 &&
+            (line[static_cast<size_t>(used)] == '\0' || line.compare(static_cast<size_t>(used), 3, " : ") == 0)) {
+            if (c == '#' || value < 0 || value > 15) {
+                error = where(path, number) + (c == '#' ? std::string("'#' starts a comment, not a colour")
+                                                        : "colour number " + std::to_string(value) +
+                                                              " is outside 0-15");
+                return false;
+            }
+            if (colour_of[static_cast<uint8_t>(c)] >= 0) {
+                error = where(path, number) + "'" + std::string(1, c) + "' is given a colour twice";
+                return false;
+            }
+            colour_of[static_cast<uint8_t>(c)] = value;
+            continue;
+        }
+        if (std::sscanf(line.c_str(), "icon %d%n", &value, &used) == 1 && line[static_cast<size_t>(used)] == '\0') {
+            if (!is_size(value)) {
+                error = where(path, number) + "icon " + std::to_string(value) + ": not a size the icons come in";
+                return false;
+            }
+            for (const DrawnIcon& other : icons)
+                if (other.size == value) {
+                    error = where(path, number) + "icon " + std::to_string(value) + " is drawn twice";
+                    return false;
+                }
+            icons.push_back(DrawnIcon{value, {}});
+            icon = &icons.back();  // taken anew at each push, which may move the others
+            icon_line = number;
+            continue;
+        }
+        error = where(path, number) + "expected \"colour C N : LABEL\", \"icon N\" or a comment";
+        return false;
+    }
+    if (icon && static_cast<int>(icon->pixels.size()) < icon->size * icon->size) {
+        error = where(path, icon_line) + "icon " + std::to_string(icon->size) + " has " +
+                std::to_string(icon->pixels.size() / static_cast<size_t>(icon->size)) + " rows; it needs " +
+                std::to_string(icon->size);
+        return false;
+    }
+    return true;
+}
+
+// A drawn icon in R G B A, through the game's palette.
+std::vector<uint8_t> drawn_rgba(const DrawnIcon& icon) {
+    std::vector<uint8_t> out;
+    out.reserve(icon.pixels.size() * 4);
+    for (uint8_t colour : icon.pixels) {
+        const uint32_t rgb = picture_rgb(colour, true);
+        out.push_back(static_cast<uint8_t>(rgb >> 16 & 0xFF));
+        out.push_back(static_cast<uint8_t>(rgb >> 8 & 0xFF));
+        out.push_back(static_cast<uint8_t>(rgb & 0xFF));
+        out.push_back(255);
     }
     return out;
 }
@@ -109,7 +218,12 @@ bool build_icons(const std::string& source_dir, const std::string& out_dir,
                 std::to_string(x0) + ", " + std::to_string(y0) + ")";
         return false;
     }
+    std::vector<DrawnIcon> drawn;
+    if (!read_drawn_icons(source_dir + "/look/icons.txt", drawn, error)) return false;
     for (int n : kSizes) {
+        const DrawnIcon* hand = nullptr;
+        for (const DrawnIcon& icon : drawn)
+            if (icon.size == n) hand = &icon;
         const std::string size = std::to_string(n) + "x" + std::to_string(n);
         const std::filesystem::path folder = std::filesystem::path(out_dir) / size / "apps";
         std::error_code ec;
@@ -118,7 +232,8 @@ bool build_icons(const std::string& source_dir, const std::string& out_dir,
             error = folder.string() + ": cannot be made: " + ec.message();
             return false;
         }
-        if (!write_png((folder / "lexaton.png").string(), scale_tile(sheet, x0, y0, n), n, error)) return false;
+        const std::vector<uint8_t> rgba = hand ? drawn_rgba(*hand) : scale_tile(sheet, x0, y0, n);
+        if (!write_png((folder / "lexaton.png").string(), rgba, n, error)) return false;
     }
     if (!window_icon.empty() && !write_file(window_icon, c_array(scale_tile(sheet, x0, y0, kWindowIcon)), error))
         return false;

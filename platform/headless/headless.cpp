@@ -34,7 +34,7 @@ struct Clock {
 Clock clock_state;
 bool runner = false;  // platform_start was called: a script drives the run
 std::vector<ScriptLine> script;
-size_t next_line = 0;
+size_t next_script_line = 0;
 bool script_done = false;
 int64_t wait_until = -1;  // ns of elapsed time while a `wait` runs
 int64_t idle_polls = 0;   // consecutive polls with no key coming
@@ -157,8 +157,8 @@ void wait_begins() {
 void take_script_lines() {
     if (wait_until >= 0 && clock_state.elapsed < wait_until) return;
     wait_until = -1;
-    while (next_line < script.size()) {
-        const ScriptLine& line = script[next_line++];
+    while (next_script_line < script.size()) {
+        const ScriptLine& line = script[next_script_line++];
         play_line(line);
         if (line.kind == ScriptLine::Key || line.kind == ScriptLine::Type || line.kind == ScriptLine::Wait ||
             line.kind == ScriptLine::Close)
@@ -168,15 +168,20 @@ void take_script_lines() {
         script_done = true;
         idle_polls = 0;
         if (runner) request_close();
+    } else if (runner && !close_requested()) {
+        // The game stayed after the close (it asked, and was told to go
+        // on, or is asking now): the runner closes again, as a player
+        // would who has run out of keys.
+        request_close();
     }
 }
 
 // Shots armed at the head of the script are armed before the game starts,
 // so that the waits of the title sequence can be caught.
 void arm_leading_shots() {
-    while (next_line < script.size() &&
-           (script[next_line].kind == ScriptLine::ShotAtWait || script[next_line].kind == ScriptLine::ShotAtEnd))
-        play_line(script[next_line++]);
+    while (next_script_line < script.size() &&
+           (script[next_script_line].kind == ScriptLine::ShotAtWait || script[next_script_line].kind == ScriptLine::ShotAtEnd))
+        play_line(script[next_script_line++]);
 }
 
 constexpr const char* USAGE =
@@ -196,7 +201,7 @@ void start_state() {
     set_host_locks(false, true);  // Num Lock on, as the BIOS of the day left it
     clock_state = Clock{};
     script.clear();
-    next_line = 0;
+    next_script_line = 0;
     script_done = false;
     wait_until = -1;
     idle_polls = 0;
@@ -374,7 +379,7 @@ bool headless_type(const std::string& text) {
 }
 
 bool headless_script(const std::string& text, std::string& error) {
-    next_line = 0;
+    next_script_line = 0;
     script_done = false;
     wait_until = -1;
     idle_polls = 0;

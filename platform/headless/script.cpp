@@ -36,10 +36,11 @@ constexpr Typed TYPED[] = {
     {'.', '>', PcKey::Period},     {'/', '?', PcKey::Slash},
 };
 
+// The keys of the cursor block, the ones Ctrl+ may go with.
 bool cursor_key(const std::string& name, PcKey& key) {
-    for (int i = 6; i < 16; ++i)  // Up ... Del
-        if (name == NAMED[i].name) {
-            key = NAMED[i].key;
+    for (const Named& n : NAMED)
+        if (name == n.name && n.key >= PcKey::Up && n.key <= PcKey::Del) {
+            key = n.key;
             return true;
         }
     return false;
@@ -129,13 +130,9 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
     lines.clear();
     size_t start = 0;
     int number = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    std::string line;
+    while (next_line(text, start, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         line.erase(0, first);

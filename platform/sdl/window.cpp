@@ -6,12 +6,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -300,46 +303,64 @@ void backend_wait_key(double ms) {
     wait_for_event(timeout);
 }
 
-// The local time when the clock was first read, and the steady clock then.
-// From there the game's clock runs on by the steady clock, as the PC's tick
-// counter ran on by itself: a change of the host's clock while the game runs
-// (summer time ending, a correction) cannot stretch a wait by an hour.
+ClockReading backend_clock() { return host_clock_reading(); }
+
 namespace {
-struct ClockAnchor {
-    int64_t local_ns;  // since 1970-01-01 00:00 local time
-    SteadyClock::time_point steady;
+
+// A call of the printer code, made on a thread of its own.
+struct PrinterCall {
+    std::function<bool()> work;
+    bool answer = false;
+    std::atomic<bool> done{false};
 };
-const ClockAnchor& clock_anchor() {
-    static const ClockAnchor anchor = [] {
-        timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        tm local;
-        localtime_r(&ts.tv_sec, &local);
-        return ClockAnchor{(static_cast<int64_t>(ts.tv_sec) + local.tm_gmtoff) * 1000000000 + ts.tv_nsec,
-                           SteadyClock::now()};
-    }();
-    return anchor;
+
+int make_printer_call(void* data) {
+    auto& call = *static_cast<PrinterCall*>(data);
+    call.answer = call.work();
+    call.done.store(true);
+    SDL_Event wake{};  // wakes the window's wait below at once
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+    return 0;
 }
+
+// How often the window's wait looks whether the printer is done, should the
+// wake-up not come: only a backstop.
+constexpr int PRINTER_LOOK_MS = 100;
+
+// The printer code waits on the print server (seconds, when the server does
+// not answer); meanwhile the window goes on as in every other wait of the
+// game: the picture stays on view and is drawn again after an expose or a
+// resize, keys typed are queued and the close button is recorded, to be
+// delivered at the next keyboard poll after the printer's answer, never in
+// the middle of the printer call. Without a window (or without a thread)
+// the call is made here.
+bool call_the_printer(std::function<bool()> work) {
+    PrinterCall call;
+    call.work = std::move(work);
+    SDL_Thread* thread = window ? SDL_CreateThread(make_printer_call, "printer", &call) : nullptr;
+    if (!thread) return call.work();
+    while (!call.done.load()) {
+        int ms = PRINTER_LOOK_MS;
+        const auto pending = present_if_due(SteadyClock::now());
+        if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
+        wait_for_event(ms);
+    }
+    SDL_WaitThread(thread, nullptr);
+    return call.answer;
+}
+
 }  // namespace
 
-ClockReading backend_clock() {
-    const ClockAnchor& anchor = clock_anchor();
-    const int64_t ns = anchor.local_ns + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                             SteadyClock::now() - anchor.steady).count();
-    const time_t seconds = static_cast<time_t>(ns / 1000000000);
-    tm local;
-    gmtime_r(&seconds, &local);  // already local time: no zone to apply
-    ClockReading r;
-    r.year = local.tm_year + 1900;
-    r.month = local.tm_mon + 1;
-    r.day = local.tm_mday;
-    r.ms_since_midnight = ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 +
-                          static_cast<double>(ns % 1000000000) / 1e6;
-    return r;
+// Only the line that ends a printout reaches the print server; the others
+// are collected at once.
+bool backend_print_line(const std::string& text) {
+    if (!cups_line_ends_printout(text)) return cups_print_line(text);
+    return call_the_printer([&text] { return cups_print_line(text); });
 }
-
-bool backend_print_line(const std::string& text) { return cups_print_line(text); }
-bool backend_printer_ready(int port) { return cups_printer_ready(port); }
+bool backend_printer_ready(int port) {
+    return call_the_printer([port] { return cups_printer_ready(port); });
+}
 
 namespace {
 // The video drivers of SDL that give a window pixels of their own (on the
@@ -409,7 +430,7 @@ void backend_fatal_end() {
 }
 
 void platform_exit(int status) {
-    cups_send_pending();
+    call_the_printer(cups_send_pending);
     sdl_sound_close();
     sdl_picture_close();
     if (window) SDL_DestroyWindow(window);

@@ -8,7 +8,11 @@
 #include <iterator>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/tool/tool.h"
+#include "platform/services.h"
 #include "platform/headless/testing.h"
 #include "tests/platform/support.h"
 #include "tests/support/work_folder.h"
@@ -103,3 +107,38 @@ TEST(InstallGameFiles, ACutBeforeAnyStepLeavesADictionaryWholeAndStillOurs) {
 }
 
 }  // namespace
+
+// A game playing in the folder (here another process holding it as a game
+// does) refuses the move: nothing goes in, and the message says why.
+TEST(InstallGameFiles, NothingGoesInWhileAGamePlaysThere) {
+    headless_reset();
+    Folders f;
+    fs::create_directories(f.game);
+    put(f.stage / "LEXATON.OV4", "lists 2");
+    put(f.game / "LEXATON.OV4", "lists 1");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t game = fork();
+    if (game == 0) {
+        int error_number = 0;
+        const char held = folder_lock(f.game.string(), error_number) && error_number == 0 ? 'y' : 'n';
+        if (write(ready[1], &held, 1) != 1) _exit(1);
+        char ignored;
+        close(go[1]);
+        while (read(go[0], &ignored, 1) > 0) {}
+        _exit(0);
+    }
+    close(go[0]);
+    char held = 'n';
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    std::string error;
+    EXPECT_FALSE(install_game_files(f.stage.string(), f.game.string(), error));
+    EXPECT_EQ(error, f.game.string() + ": LEXATON is running there; quit the game, then build again");
+    EXPECT_EQ(contents(f.game / "LEXATON.OV4"), "lists 1");
+    close(go[1]);
+    waitpid(game, nullptr, 0);
+    EXPECT_TRUE(f.install());
+    EXPECT_EQ(contents(f.game / "LEXATON.OV4"), "lists 2");
+}

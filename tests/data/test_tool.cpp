@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -130,11 +131,11 @@ Sheet read_ppm(const fs::path& path) {
     return s;
 }
 
-// Every icon is the L tile of the sheet (32 x 23 pixels from (353, 2), where
-// the game cuts it) filling its square: an icon pixel that lies within one
-// sheet pixel has that pixel's colour, so a change to the sheet shows in
-// the icons.
-TEST(Icons, EverySizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
+// Every icon from 48 pixels up is the L tile of the sheet (32 x 23 pixels
+// from (353, 2), where the game cuts it) filling its square: an icon pixel
+// that lies within one sheet pixel has that pixel's colour, so a change to
+// the sheet shows in the icons.
+TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
     WorkFolder work("icons");
     std::string printed, errors;
     ASSERT_EQ(run_tool("icons --source " + kSource + " --out " + (work.path / "icons").string() +
@@ -150,7 +151,7 @@ TEST(Icons, EverySizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
     ASSERT_GE(sheet.width, 353 + 32);
     ASSERT_GE(sheet.height, 2 + 23);
 
-    for (int n : {16, 32, 48, 64, 128, 256}) {
+    for (int n : {48, 64, 128, 256}) {
         SCOPED_TRACE(n);
         const std::string size = std::to_string(n) + "x" + std::to_string(n);
         const Image icon = read_png(work.path / "icons" / size / "apps" / "lexaton.png");
@@ -173,11 +174,8 @@ TEST(Icons, EverySizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
             }
         }
         EXPECT_EQ(wrong, 0);
-        // From 32 pixels up, a good part of an icon lies within single sheet
-        // pixels.
-        if (n >= 32) {
-            EXPECT_GT(checked, n * n / 4);
-        }
+        // A good part of an icon lies within single sheet pixels.
+        EXPECT_GT(checked, n * n / 4);
     }
 
     // The window's icon: 64 x 64 values R, G, B, A, the same picture.
@@ -195,6 +193,107 @@ TEST(Icons, EverySizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
         }
     }
     EXPECT_TRUE(values == icon64.rgba);
+}
+
+const Rgb WHITE{255, 255, 255}, FACE{170, 170, 170}, DARK{85, 85, 85}, BLUE{0, 0, 170};
+
+// The small sizes are drawn by hand so that the L reads in a panel: only
+// the tile's own colours, no blend of them; the raised edge of the tile
+// around it; and the capital's blue is an L of whole strokes, a stem and a
+// foot at least two pixels thick, and nothing else.
+TEST(Icons, TheSmallSizesAreDrawnInTheTilesColoursWithAnLOfWholeStrokes) {
+    WorkFolder work("small-icons");
+    std::string printed, errors;
+    ASSERT_EQ(run_tool("icons --source " + kSource + " --out " + work.path.string(), work.path, printed, errors), 0)
+        << errors;
+    for (int n : {16, 24, 32}) {
+        SCOPED_TRACE(n);
+        const Image icon = read_png(work.path / (std::to_string(n) + "x" + std::to_string(n)) / "apps" / "lexaton.png");
+        ASSERT_EQ(icon.width, n);
+        ASSERT_EQ(icon.height, n);
+        EXPECT_TRUE(icon.opaque);
+        int left = n, right = -1, top = n, bottom = -1, blue = 0, blends = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const Rgb c = icon.at(x, y);
+                if (!(c == WHITE || c == FACE || c == DARK || c == BLUE) && ++blends <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << c << ", no colour of the tile";
+                if (!(c == BLUE)) continue;
+                ++blue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        EXPECT_EQ(blends, 0);
+        // The raised edge: white along the top and the left, dark grey down
+        // the right and along the bottom.
+        for (int i = 1; i < n - 1; ++i) {
+            EXPECT_EQ(icon.at(i, 0), WHITE) << "top, " << i;
+            EXPECT_EQ(icon.at(0, i), WHITE) << "left, " << i;
+            EXPECT_EQ(icon.at(n - 1, i), DARK) << "right, " << i;
+            EXPECT_EQ(icon.at(i, n - 1), DARK) << "bottom, " << i;
+        }
+        ASSERT_GT(blue, 0) << "no capital";
+        const int width = right - left + 1, height = bottom - top + 1;
+        auto column_blue = [&](int x) {
+            for (int y = top; y <= bottom; ++y)
+                if (!(icon.at(x, y) == BLUE)) return false;
+            return true;
+        };
+        auto row_blue = [&](int y) {
+            for (int x = left; x <= right; ++x)
+                if (!(icon.at(x, y) == BLUE)) return false;
+            return true;
+        };
+        int stem = 0, foot = 0;
+        while (stem < width && column_blue(left + stem)) ++stem;
+        while (foot < height && row_blue(bottom - foot)) ++foot;
+        EXPECT_GE(stem, 2);
+        EXPECT_GE(foot, 2);
+        EXPECT_EQ(blue, stem * height + foot * width - stem * foot) << "blue outside the stem and the foot";
+        // Tall and wide enough to be seen as an L: the foot reaches out at
+        // least a stem's width beyond the stem, the stem rises well above
+        // the foot.
+        EXPECT_GE(width, 2 * stem);
+        EXPECT_GE(height, n / 2);
+        EXPECT_GE(height, 3 * foot);
+    }
+}
+
+// Mistakes in the drawn icons are refused with the line they are on, and
+// no icon is written.
+TEST(Icons, AMistakeInTheDrawnIconsIsRefusedWithItsLine) {
+    WorkFolder work("icons-broken");
+    const fs::path source = work.path / "data";
+    fs::create_directories(source);
+    fs::copy(kSource + "/look", source / "look", fs::copy_options::recursive);
+    const std::string row(16, 'W');
+    auto rows = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += row + "\n";
+        return text;
+    };
+    const struct {
+        std::string icons;
+        const char* says;
+    } cases[] = {
+        {"colour W 15\nicon 16\n" + rows(2) + "WWW\n" + rows(13), "icons.txt:5: icon 16: a row of 3 pixels; each row of it is 16"},
+        {"colour W 15\nicon 16\n" + rows(1) + "WWWWWWWWXWWWWWWW\n" + rows(14), "icons.txt:4: icon 16: 'X' is given no colour"},
+        {"colour W 15\n\nicon 16\n" + rows(3), "icons.txt:3: icon 16 has 3 rows; it needs 16"},
+        {"colour W 15\nicon 16\n" + rows(16) + "icon 16\n" + rows(16), "icons.txt:19: icon 16 is drawn twice"},
+        {"colour W 15\nicon 20\n", "icons.txt:2: icon 20: not a size the icons come in"},
+        {"colour W 15\ncolour W 7\n", "icons.txt:2: 'W' is given a colour twice"},
+        {"colour W 16\n", "icons.txt:1: colour number 16 is outside 0-15"},
+        {"# a comment\ncolor W 15\n", "icons.txt:2: expected \"colour C N : LABEL\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::ofstream(source / "look" / "icons.txt", std::ios::trunc) << c.icons;
+        const fs::path out = work.path / "icons";
+        std::string printed, errors;
+        EXPECT_EQ(run_tool("icons --source " + source.string() + " --out " + out.string(), work.path, printed, errors), 1);
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(out)) << "icons were written";
+    }
 }
 
 }  // namespace

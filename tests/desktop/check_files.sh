@@ -1,9 +1,11 @@
 #!/bin/bash
 # The files the desktop and the Debian package read: the desktop entry and
 # the software centres' description pass their validators, the manual page
-# formats without a warning, every release number agrees with the build's,
-# and the package's copyright file carries every notice of the sources word
-# for word.
+# formats without a warning and names every variable of the environment the
+# game reads, every release number agrees with the build's,
+# the licences named in the metainfo, the copyright file, COPYING and the
+# README agree, and the package's copyright file carries every notice of the
+# sources word for word.
 #
 #   tests/desktop/check_files.sh SOURCE_DIR VERSION
 set -uo pipefail
@@ -29,6 +31,19 @@ out=$(appstreamcli validate --no-net "$desktop/lexaton.metainfo.xml" 2>&1) ||
 out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$desktop/lexaton.6" 2>&1 >/dev/null)
 [ -z "$out" ] || fail "the manual page: $out"
 
+# Every variable of the environment that the game or its starter reads,
+# and the two by which the printing library picks the print queue, is
+# named in the manual page's ENVIRONMENT section.
+environment=$(MANWIDTH=200 man -l "$desktop/lexaton.6" 2>/dev/null | sed -n '/^ENVIRONMENT$/,/^[A-Z]/{/^[A-Z]/!p}')
+read_vars=$( (grep -rhoE 'getenv\("[A-Za-z_]+"\)' "$source"/{shell,lists,players,words,game,toolkit,platform} |
+                sed 's/.*("\(.*\)")/\1/'
+             grep -oE '\$\{?[A-Z][A-Z_]*' "$desktop/lexaton-start.in" | tr -d '${'
+             echo LPDEST; echo PRINTER) | sort -u)
+[ -n "$environment" ] || fail "the manual page has no ENVIRONMENT section"
+for var in $read_vars; do
+    printf '%s\n' "$environment" | grep -qw -- "$var" || fail "the manual page's ENVIRONMENT does not name $var"
+done
+
 # One release number everywhere.
 changelog=$(sed -n '1s/^lexaton (\([^)]*\)).*/\1/p' "$source/debian/changelog")
 [ "$changelog" = "$version" ] || fail "debian/changelog is at $changelog, the build at $version"
@@ -36,6 +51,27 @@ release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$desktop/lexaton.met
 [ "$release" = "$version" ] || fail "the metainfo's latest release is $release, the build $version"
 grep -q "^\.TH LEXATON 6 \"[^\"]*\" \"LEXATON $version\"" "$desktop/lexaton.6" ||
     fail "the manual page is not of LEXATON $version"
+
+# One licence everywhere: the metainfo's project and metadata licences (SPDX)
+# are those the copyright file (DEP-5 short names) gives the project and the
+# metainfo file, and COPYING and the README name the project's.
+dep5_licence() {
+    awk -v want="$1" '
+        /^Files:/ { files = $0; sub(/^Files: */, "", files) }
+        /^License:/ && files == want { sub(/^License: */, ""); print; exit }
+        /^$/ { files = "" }' "$source/debian/copyright"
+}
+short_name() { case $1 in *-or-later) echo "${1%.0-or-later}+" ;; *-only) echo "${1%.0-only}" ;; *) echo "$1" ;; esac; }
+project=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "$desktop/lexaton.metainfo.xml")
+metadata=$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$desktop/lexaton.metainfo.xml")
+[ -n "$project" ] && [ "$(dep5_licence '*')" = "$(short_name "$project")" ] ||
+    fail "the metainfo's project_license '$project' is not the copyright file's '$(dep5_licence '*')' for Files: *"
+[ -n "$metadata" ] && [ "$(dep5_licence data/desktop/lexaton.metainfo.xml)" = "$(short_name "$metadata")" ] ||
+    fail "the metainfo's metadata_license '$metadata' is not the copyright file's" \
+         "'$(dep5_licence data/desktop/lexaton.metainfo.xml)' for the metainfo"
+for file in COPYING README.md; do
+    grep -q "^SPDX-License-Identifier: $project\$" "$source/$file" || fail "$file does not name the licence $project"
+done
 
 # The copyright file holds each notice as a licence text: every line
 # indented by one blank, an empty line written as " .".

@@ -22,7 +22,7 @@ for f in bin/lexaton bin/lexaton-start share/applications/lexaton.desktop \
          share/lexaton/LEXATON.DIC share/lexaton/LEXATON.JFT share/lexaton/LEXATON.OV0 share/lexaton/LEXATON.OV7; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
     [ -s "$prefix/share/icons/hicolor/${size}x$size/apps/lexaton.png" ] || fail "no ${size}x$size icon"
 done
 [ "$(ls "$prefix/share/lexaton")" = "$(ls "$build/dist")" ] || fail "share/lexaton is not the built data files"
@@ -81,6 +81,30 @@ cmp -s "$share/LEXATON.DIC" "$game/LEXATON.DIC" || fail "a missing dictionary wa
 # The player's files are never touched.
 cmp -s "$work/roster" "$game/LEXATON.PLR" || fail "the roster was changed"
 cmp -s "$work/progress" "$game/AB.SCR" || fail "a progress file was changed"
+
+# While a game plays in the folder (here this script holds its lock, as the
+# game does), nothing there is brought up to date; the game is started all
+# the same, to say that it is already running.
+printf 'release 4 directions\r\n' >"$share/LEXATON.OV7"
+cp "$game/LEXATON.OV7" "$work/directions"
+exec 8<"$game"
+flock -n 8 || fail "the test could not lock the game folder"
+start || fail "the start beside a running game failed"
+[ "$(cat "$RAN" 2>/dev/null)" = "$game" ] || fail "the game was not started beside a running one"
+cmp -s "$work/directions" "$game/LEXATON.OV7" || fail "a file was brought up to date under a running game"
+ls "$game" | grep -q '\.new$' && fail "a copy was left in the game folder"
+exec 8<&-
+start || fail "the start after the game ended failed"
+cmp -s "$share/LEXATON.OV7" "$game/LEXATON.OV7" || fail "the directions did not arrive once the game had ended"
+
+# Without a home folder the starter says so in its own words.
+errors=$(env -u HOME -u XDG_DATA_HOME "$prefix/bin/lexaton-start" 2>&1) && fail "a start without HOME succeeded"
+[ "$errors" = "lexaton-start: there is no home folder (HOME is not set) to keep your players' words in; set HOME, or XDG_DATA_HOME to a folder for them" ] ||
+    fail "a start without HOME says: $errors"
+errors=$(HOME= XDG_DATA_HOME= "$prefix/bin/lexaton-start" 2>&1) && fail "a start with an empty HOME succeeded"
+grep -q "^lexaton-start: there is no home folder" <<<"$errors" || fail "a start with an empty HOME says: $errors"
+env -u HOME -u XDG_DATA_HOME "$prefix/bin/lexaton-start" --help | grep -q '\$HOME/.local/share/lexaton' ||
+    fail "--help without HOME does not say where the folder goes"
 
 # XDG_DATA_HOME names where the game folder goes.
 XDG_DATA_HOME="$work/xdg" start || fail "the start with XDG_DATA_HOME failed"

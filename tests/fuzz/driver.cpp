@@ -4,7 +4,7 @@
 // result to LLVMFuzzerTestOneInput for the given number of seconds. The
 // sanitizers of the test build do the judging.
 //
-//   fuzz_NAME [--seconds N] [--seed S] [CORPUS_DIR]
+//   fuzz_NAME [--seconds N] [--seed S] [CORPUS_DIR ...]
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -69,14 +69,15 @@ Bytes mutate(const Bytes& seed, std::mt19937& rng) {
 int main(int argc, char** argv) {
     double seconds = 3;
     unsigned seed = 1;
-    std::string corpus;
+    std::vector<std::string> corpora;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
-        else corpus = argv[i];
+        else corpora.push_back(argv[i]);
     }
     std::vector<Bytes> seeds{Bytes{}};
-    if (!corpus.empty() && std::filesystem::is_directory(corpus)) {
+    for (const std::string& corpus : corpora) {
+        if (!std::filesystem::is_directory(corpus)) continue;
         for (const auto& e : std::filesystem::directory_iterator(corpus)) {
             std::ifstream in(e.path(), std::ios::binary);
             seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,30 +1,14 @@
-// Font files of any content: GETFONT must give an error value or a font,
-// and PRINTFNT must then draw every character of it without reading or
-// writing outside the table or the page.
+// Font files of any content: their loading must give an error value or a
+// font, and PRINTFNT must then draw every character of it without reading
+// or writing outside the table or the page.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "toolkit/getfont.h"
 #include "toolkit/printfnt.h"
-#include "tests/support/work_folder.h"
 
 namespace {
-
-bool enter_scratch_folder() {
-    static InWorkFolder work("fuzz-getfont", true);
-    return true;
-}
-
-void write_font(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen("FUZZ.JFT", "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
 
 void draw_all(FontTable& table, int16_t number, uint8_t knobs) {
     std::string text;
@@ -44,19 +28,19 @@ void draw_all(FontTable& table, int16_t number, uint8_t knobs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 70000 || !enter_scratch_folder()) return 0;
-    write_font(data, size);
+    if (size > 70000) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     FontTable table = empty_font_table();
     int16_t number = 0;
     int16_t error = 0;
-    GETFONT(table, "fuzz", number, error);
+    load_font(table, bytes, number, error);
     if (table.size() > 32768) std::abort();
     const uint8_t knobs = size > 6 ? data[6] : 0;
     if (error == 0) draw_all(table, number, knobs);
     // The same file again, after the first: the second font's path.
     int16_t second = 0;
     error = 0;
-    GETFONT(table, "FUZZ", second, error);
+    load_font(table, bytes, second, error);
     if (table.size() > 32768) std::abort();
     if (error == 0) draw_all(table, second, static_cast<uint8_t>(knobs ^ 0x5A));
     // Whatever the table holds now, drawing with any number stays inside it.

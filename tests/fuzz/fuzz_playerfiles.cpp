@@ -55,15 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The restore of every line that holds words (one that holds none
     // restores none: the unit tests have it).
     for (int i = 1; i <= 100; ++i) {
-        const int16_t words = found_in_line(lines[i]);
+        const int32_t words = found_in_line(lines[i]);
         if (words == 0) continue;
         WordList found;
-        int16_t count = 0;
+        int32_t count = 0;
         restore_found_words(lines[i], found, count);
         check(count == words && std::is_sorted(found.begin() + 1, found.begin() + 1 + count));
     }
 
-    // The save: the lines of CRATE get the puzzle's words, the others stay.
+    // The save: the line of CRATE gets the puzzle's word and keeps every
+    // word it held, each once; the other lines stay.
     std::ofstream("AB.SCR", std::ios::binary | std::ios::trunc) << progress;
     player.initials = "AB";
     flags.puzzle_started = flags.new_word = true;
@@ -73,10 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SAVEWORDS(true);
     progress_lines(whole("AB.SCR"), again, rest_again);
     check(rest_again == rest);
-    for (int i = 1; i <= 100; ++i) {
-        const bool crate = lines[i].substr(0, lines[i].find(',')) == "CRATE";
-        check(again[i] == (crate ? "CRATE,CAT," : lines[i]));
-    }
+    for (int i = 2; i <= 100; ++i) check(again[i] == lines[i]);
+    check(again[1].rfind("CRATE,CAT,", 0) == 0 && again[1].back() == ',');
+    std::vector<std::string> saved = words_after_first_comma(again[1]);
+    for (const std::string& word : words_after_first_comma(lines[1]))
+        check(word.empty() || std::find(saved.begin(), saved.end(), word) != saved.end());
+    std::sort(saved.begin(), saved.end());
+    check(std::adjacent_find(saved.begin(), saved.end()) == saved.end());
 
     const std::vector<std::string> records = roster_records(roster);
     check(roster_records(roster_bytes(records)) == records);

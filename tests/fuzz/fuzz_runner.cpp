@@ -108,7 +108,7 @@ void script(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 16384) return 0;
+    if (size > 1048576) return 0;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t cut = input.find("%%\n");
     std::vector<std::string> args = split_lines(input.substr(0, cut));

@@ -2,21 +2,13 @@
 // error value, never write outside the page, left of or above where the
 // picture goes, or stop.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/services.h"
 #include "toolkit/pcx.h"
-#include "tests/support/work_folder.h"
 
 namespace {
-
-std::string scratch_file() {
-    static WorkFolder folder("fuzz-showpcx", true);
-    static const std::string path = (folder.path / "FUZZ.PCX").string();
-    return path;
-}
 
 void check(bool fact) {
     if (!fact) std::abort();
@@ -27,12 +19,8 @@ constexpr int MARK = 6;  // the colour of the rows and columns no picture at (3,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 300000) return 0;
-    const std::string path = scratch_file();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    if (size > 1048576) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     // One place a picture: the game's own (0, 0), a place off the byte
     // grid, and the last pixel, where all but a corner is cut off. The
     // place follows the input's length, so every place meets every kind of
@@ -45,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FILLBOX(0, 0, 2, 349, MARK);
     }
     int16_t error = 77;
-    SHOWPCX(path, at.x, at.y, error);
+    show_pcx(bytes, at.x, at.y, error);
     check(error == 0 || error == -2 || error == 77);
     check(size > 0 || error == 77);
     check(size == 0 || data[0] == 10 || error == -2);

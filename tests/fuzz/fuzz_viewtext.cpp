@@ -5,21 +5,15 @@
 // a hundred times slower).
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "lists/viewtext.h"
-#include "tests/support/work_folder.h"
 
 namespace {
 
 void check(bool fact) {
     if (!fact) std::abort();
-}
-
-void enter_work_folder() {
-    static InWorkFolder work("fuzz-viewtext", true);
 }
 
 // The lines of the bytes, read the plain way.
@@ -46,17 +40,12 @@ std::vector<std::string> plain_lines(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 65536) return 0;
-    enter_work_folder();
+    if (size > 1052672) return 0;  // the first megabyte is read, and a little more
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream("LEXATON.OV7", std::ios::binary | std::ios::trunc) << bytes;
-
     TextLines lines;
-    int16_t error = 77;
-    bool opened = false;
-    const int count = read_text_lines("LEXATON.OV7", lines, error, opened);
-    check(opened && error == 0);
-    const std::vector<std::string> want = plain_lines(bytes);
+    const int count = text_lines(bytes, lines);
+    // The viewer reads a text's first megabyte, no more.
+    const std::vector<std::string> want = plain_lines(bytes.substr(0, 1u << 20));
     check(count == static_cast<int>(want.size()));
     for (int i = 1; i <= count; ++i) check(lines[static_cast<size_t>(i)] == want[static_cast<size_t>(i - 1)]);
     return 0;

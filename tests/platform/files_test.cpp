@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/backend.h"
 #include "platform/headless/testing.h"
 #include "platform/services.h"
 #include "tests/platform/support.h"
@@ -245,6 +246,45 @@ TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
         // A copy made is gone; what was there by its name before stays.
         EXPECT_EQ(fs::status(c.temp).type(), before);
     }
+}
+
+// The new file has the old one's permissions, whatever the process's
+// umask; one that nobody may write is refused, by the superuser too.
+TEST(FileReplace, TheOldFilesPermissionsStayAndAReadOnlyFileIsRefused) {
+    InWorkFolder here("replace-modes");
+    headless_reset();
+    const mode_t umask_before = umask(022);
+    for (const mode_t mode : {0600, 0640, 0664, 0666, 0200}) {
+        SCOPED_TRACE(mode);
+        put("JQP.SCR", "old\r\n");
+        ASSERT_EQ(chmod("JQP.SCR", mode), 0);
+        int error = 0;
+        ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error)) << std::strerror(error);
+        struct stat st {};
+        ASSERT_EQ(stat("JQP.SCR", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        chmod("JQP.SCR", 0600);
+        EXPECT_EQ(get("JQP.SCR"), "new\r\n");
+    }
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        put("JQP.SCR", "old\r\n");
+        ASSERT_EQ(chmod("JQP.SCR", mode), 0);
+        int error = 0;
+        EXPECT_FALSE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error));
+        EXPECT_EQ(error, EACCES);
+        chmod("JQP.SCR", 0600);
+        EXPECT_EQ(get("JQP.SCR"), "old\r\n");
+        EXPECT_FALSE(fs::exists("LEXATON.TEM"));
+    }
+    // A file made anew has the usual permissions.
+    fs::remove("JQP.SCR");
+    int error = 0;
+    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error));
+    struct stat st {};
+    ASSERT_EQ(stat("JQP.SCR", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    umask(umask_before);
 }
 
 TEST(FileReplace, AReadOnlyFolderRefusesTheCopyAndKeepsTheOldFile) {

@@ -232,14 +232,37 @@ TEST(KeysDeathTest, WaitingForAKeyThatNeverComesStopsTheTest) {
 }
 
 int closings = 0;
-void closing() {
+bool closing() {
     ++closings;
-    // Closing again while closing, and the polls of the close itself (a
-    // notice, a key wait), deliver nothing more.
-    request_close();
+    // The polls of the close itself (a question it asks) deliver it no more.
     int16_t character = 0, scan = 0;
     key_take(character, scan);
     std::fprintf(stderr, "closed %d time(s)\n", closings);
+    return true;
+}
+
+// A handler that asks and is told to stay: the game goes on, and the next
+// close asks again. Closed again while it asks, the program ends there.
+bool staying() {
+    ++closings;
+    std::fprintf(stderr, "asked %d\n", closings);
+    if (closings == 2) {
+        request_close();
+        int16_t character = 0, scan = 0;
+        key_take(character, scan);
+        std::fprintf(stderr, "never here\n");
+    }
+    return false;
+}
+
+void close_declined_then_insisted() {
+    on_close(staying);
+    for (int i = 0; i < 3; ++i) {
+        request_close();
+        int16_t character = 0, scan = 0;
+        key_take(character, scan);
+        std::fprintf(stderr, "went on\n");
+    }
 }
 
 // Asked for during waits and a sound, the close comes at the next keyboard
@@ -281,6 +304,9 @@ TEST(KeysDeathTest, TheCloseComesAtTheNextKeyPollAndTheEndFailsATest) {
     EXPECT_EXIT(close_without_handler(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT), "^" + ended);
     headless_reset();
     EXPECT_EXIT(close_line(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT), "^" + ended);
+    headless_reset();
+    EXPECT_EXIT(close_declined_then_insisted(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT),
+                "^asked 1\nwent on\nasked 2\n" + ended);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(Runner, MissingFilesScreenListsAllEightWhicheverIsMissing) {
         fs::create_directory(root / "game");
         for (const char* name : DATA_FILES)
             if (std::find(missing.begin(), missing.end(), name) == missing.end()) put(root / "game" / name, "x");
-        ASSERT_EQ(run("shot missing\nkey Enter\n"), 0) << get(root / "stderr");
+        ASSERT_EQ(run("shot missing\nkey Enter\n"), 6) << get(root / "stderr");
         const std::string page = get(root / "out/missing.page");
         ASSERT_EQ(page.size(), 224000u);
         for (int row = 1; row <= 25; ++row) {
@@ -85,7 +85,12 @@ TEST_F(Runner, MissingFilesScreenListsAllEightWhicheverIsMissing) {
         EXPECT_EQ(get(root / "out/sound.log"), "0.00 tone 800.00 250.00\n");
         EXPECT_NE(get(root / "stderr").find("LEXATON IS MISSING FILES, IT REQUIRES:\n"), std::string::npos);
         // The check stops at the first absent file in order: the note names it.
-        EXPECT_NE(get(root / "stderr").find("(" + missing[0] + " was not found"), std::string::npos)
+        // ... the folder it looked in, and how to start the game in one that holds them.
+        EXPECT_NE(get(root / "stderr").find("(" + missing[0] + " was not found in " +
+                                            fs::canonical(root / "game").string() +
+                                            "; lexaton-start, or make play in the source folder, starts the "
+                                            "game in a folder that holds them)\n"),
+                  std::string::npos)
             << get(root / "stderr");
     }
 }
@@ -94,17 +99,18 @@ TEST_F(Runner, ScreenWaitsForAKeyAndTheRunEnds) {
     game_without({"LEXATON.OV5"});
     // The screen waits for a key, so the shot taken after the wait still
     // shows it.
-    ASSERT_EQ(run("wait 2s\nshot still\nkey Space\n"), 0);
+    ASSERT_EQ(run("wait 2s\nshot still\nkey Space\n"), 6);
     EXPECT_EQ(console_row(get(root / "out/still.page"), 10).substr(9, 7), "LEXATON");
     // A kill ends the run at once, with the logs complete up to there.
     EXPECT_EQ(run("shot cut\nkill\nkey Enter\n"), 137);
     EXPECT_TRUE(fs::exists(root / "out/cut.png"));
     EXPECT_EQ(get(root / "out/sound.log"), "0.00 tone 800.00 250.00\n");
-    // The window's close button, and the end of the script, end the run.
-    EXPECT_EQ(run("close\n"), 0);
-    EXPECT_EQ(run(""), 0);
+    // The window's close button, and the end of the script, end the run,
+    // which could not start the game (status 6).
+    EXPECT_EQ(run("close\n"), 6);
+    EXPECT_EQ(run(""), 6);
     // Asked for, the runner names how many file operations the run made.
-    EXPECT_EQ(run("key Enter\n", "--count-file-ops --crash-at 1"), 0);
+    EXPECT_EQ(run("key Enter\n", "--count-file-ops --crash-at 1"), 6);
     EXPECT_EQ(get(root / "stderr").substr(get(root / "stderr").rfind("lexaton-headless")),
               "lexaton-headless: 0 file operations\n");
 }
@@ -135,11 +141,12 @@ TEST_F(Runner, AShotAtTheEndShowsTheConsole) {
     struct Case {
         bool whole_game;
         const char* script;
+        int status;
     };
     const Case CASES[] = {
-        {true, "shot-at-end end\nkey Q\nshot asked\nkey Y\n"},
-        {true, "key C\nshot asked\nshot-at-end end\nclose\n"},
-        {false, "shot asked\nshot-at-end end\nkey Enter\n"},
+        {true, "shot-at-end end\nkey Q\nshot asked\nkey Y\n", 0},
+        {true, "key C\nshot asked\nshot-at-end end\nclose\n", 0},
+        {false, "shot asked\nshot-at-end end\nkey Enter\n", 6},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.script);
@@ -150,7 +157,7 @@ TEST_F(Runner, AShotAtTheEndShowsTheConsole) {
             real_game();
         else
             game_without({"LEXATON.OV7"});
-        ASSERT_EQ(run(c.script), 0) << get(root / "stderr");
+        ASSERT_EQ(run(c.script), c.status) << get(root / "stderr");
         const std::string asked = get(root / "out/asked.page"), end = get(root / "out/end.page");
         EXPECT_NE(end, asked);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(console_row(end, row), std::string(80, ' ')) << row;
@@ -186,8 +193,8 @@ TEST_F(Runner, SameScriptSameFilesByteForByte) {
         "wait 250ms\n"
         "shot second\n"
         "key Enter\n";
-    ASSERT_EQ(run(script, "--start \"2030-06-15 23:59:59\" --printer ready", "one"), 0);
-    ASSERT_EQ(run(script, "--start \"2030-06-15 23:59:59\" --printer ready", "two"), 0);
+    ASSERT_EQ(run(script, "--start \"2030-06-15 23:59:59\" --printer ready", "one"), 6);
+    ASSERT_EQ(run(script, "--start \"2030-06-15 23:59:59\" --printer ready", "two"), 6);
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(root / "one")) {
         const fs::path name = entry.path().filename();

@@ -75,20 +75,22 @@ TEST(ProgressFile, ANewPlayersFileHoldsEachMasterWordWithOneComma) {
     }
 }
 
-// A file the game did not write is read as far as it goes: what it holds
-// stays, lines it lacks are the master word alone, and writing it back
-// gives the full 100 lines.
-TEST(ProgressFile, BrokenFilesAreReadAsFarAsTheyGoAndWrittenBackWhole) {
+// A file the game did not write is read by its master words' names: each
+// line comes back to the master word it names, wherever it stands; lines
+// it lacks are the master word alone; lines of no master word of ours are
+// kept after the 100; writing it back gives the full 100 lines in order.
+TEST(ProgressFile, LinesAreReadByTheirMasterWordsAndWrittenBackWholeInOrder) {
     fixture_masters();
+    // 40 000 words, more than a 16-bit count holds.
     const std::string long_line = "CRATE," + [] {
         std::string words;
-        for (int i = 0; i < 20000; ++i) words += "TRACE,";
+        for (int i = 0; i < 40000; ++i) words += "TRACE,";
         return words;
     }();
     struct Case {
         const char* what;
         std::string bytes;
-        std::vector<std::pair<int, std::string>> lines;  // line number, as read
+        std::vector<std::pair<int, std::string>> lines;  // master word number, its line as read
         std::string rest;
     };
     const Case cases[] = {
@@ -98,9 +100,15 @@ TEST(ProgressFile, BrokenFilesAreReadAsFarAsTheyGoAndWrittenBackWhole) {
         {"no end on the last line", "CRATE,ACT,CAT,", {{1, "CRATE,ACT,CAT,"}, {2, "PLANET,"}}, ""},
         {"line feeds alone", "CRATE,ACT,\nPLANET,PLAN,\n", {{1, "CRATE,ACT,"}, {2, "PLANET,PLAN,"}}, ""},
         {"a blank line", "CRATE,\r\n\r\nPLANETS,\r\n", {{2, "PLANET,"}, {3, "PLANETS,"}}, ""},
+        {"two lines swapped", "PLANET,PLAN,\r\nCRATE,ACT,\r\n", {{1, "CRATE,ACT,"}, {2, "PLANET,PLAN,"}}, ""},
+        {"the first line missing", "PLANET,PLAN,\r\nPLANETS,PLANS,\r\n",
+         {{1, "CRATE,"}, {2, "PLANET,PLAN,"}, {3, "PLANETS,PLANS,"}}, ""},
+        {"another release's master word", "FRACTION,ACT,\r\nCRATE,CAT,\r\n", {{1, "CRATE,CAT,"}},
+         "FRACTION,ACT,\r\n"},
+        {"one master word twice", "CRATE,ACT,\r\nCRATE,CAT,ACT,\r\n", {{1, "CRATE,ACT,CAT,"}}, ""},
         {"a long line", long_line + "\r\n", {{1, long_line}}, ""},
         {"more than 100 lines", fresh_file() + "EXTRA,\r\nMORE", {{100, MASTERWORDS[100] + ","}},
-         "EXTRA,\r\nMORE"},
+         "EXTRA,\r\nMORE\r\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
@@ -110,14 +118,24 @@ TEST(ProgressFile, BrokenFilesAreReadAsFarAsTheyGoAndWrittenBackWhole) {
         for (const auto& [i, line] : c.lines) EXPECT_EQ(lines[i], line) << c.what << " line " << i;
         EXPECT_EQ(rest, c.rest) << c.what;
         const std::string written = progress_bytes(lines, rest);
-        // 100 lines, each ended by CR LF, then what came after line 100.
+        // 100 lines, each ended by CR LF and led by its master word, then
+        // the lines of no master word.
         std::string body = written.substr(0, written.size() - rest.size());
-        size_t ends = 0;
-        for (size_t at = 0; (at = body.find("\r\n", at)) != std::string::npos; at += 2) ++ends;
-        EXPECT_EQ(ends, 100u) << c.what;
+        size_t ends = 0, at = 0;
+        for (int i = 1; i <= 100; ++i, at = body.find("\r\n", at) + 2, ++ends)
+            EXPECT_EQ(body.compare(at, MASTERWORDS[i].size() + 1, MASTERWORDS[i] + ","), 0) << c.what << " " << i;
+        EXPECT_EQ(at, body.size()) << c.what;
         EXPECT_EQ(lines_of(written), lines) << c.what << ": read back the same";
     }
-    EXPECT_EQ(found_in_line(long_line), 20000);
+    EXPECT_EQ(found_in_line(long_line), 40000);
+    fill_progress_table(lines_of(long_line));
+    EXPECT_EQ(player.found[1], 40000);
+    EXPECT_EQ(player.figures[1], "11/40000");
+    WordList found;
+    int32_t count = 0;
+    restore_found_words(long_line, found, count);
+    EXPECT_EQ(count, 40000);
+    EXPECT_EQ(found[40000], "TRACE");
 }
 
 TEST(RestoreFoundWords, TakesTheWordsAfterTheMasterWordSorted) {
@@ -134,9 +152,9 @@ TEST(RestoreFoundWords, TakesTheWordsAfterTheMasterWordSorted) {
     };
     for (const Case& c : cases) {
         WordList found;
-        int16_t count = -1;
+        int32_t count = -1;
         restore_found_words(c.line, found, count);
-        ASSERT_EQ(count, static_cast<int16_t>(c.words.size())) << c.line;
+        ASSERT_EQ(count, static_cast<int32_t>(c.words.size())) << c.line;
         ASSERT_GE(found.size(), 161u) << "capacity 160";
         for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(found[i + 1], c.words[i]) << c.line;
         EXPECT_EQ(found[c.words.size() + 1], "") << c.line;
@@ -277,6 +295,11 @@ TEST_F(SaveWords, NothingIsWrittenWithoutNewWordsOrAPlayersFileOrForATypedWord) 
     } cases[] = {
         {"no new word", [] { flags.new_word = false; }},
         {"a typed word", [] { flags.custom_puzzle = true; }},
+        {"a typed word that is a master word", [] {
+             flags.custom_puzzle = true;
+             puzzle.puzzle_master = "PLANET";
+         }},
+        {"a master word of no line of the list", [] { puzzle.puzzle_master = "GARDEN"; }},
         {"no player", [] { player.initials.clear(); }},
         {"the player's file gone", [] { fs::remove("AB.SCR"); }},
     };
@@ -287,26 +310,47 @@ TEST_F(SaveWords, NothingIsWrittenWithoutNewWordsOrAPlayersFileOrForATypedWord) 
         write("AB.SCR", fresh_file());
         flags.new_word = true;
         flags.custom_puzzle = false;
+        puzzle.puzzle_master = "CRATE";
         player.initials = "AB";
         c.set();
-        const bool file = file_here("AB.SCR");
-        SAVEWORDS(false);
+        const bool file = file_here("AB.SCR"), marker = flags.custom_puzzle;
+        // Asked again and again, a typed word's puzzle is never saved.
+        for (int save = 0; save < 3; ++save) EXPECT_TRUE(SAVEWORDS(save == 1)) << c.what;
         EXPECT_EQ(file_bytes("AB.SCR"), file ? fresh_file() : "") << c.what;
         EXPECT_EQ(file_here("AB.SCR"), file) << c.what;
         EXPECT_FALSE(file_here(SAVE_TEMP)) << c.what;
         EXPECT_TRUE(headless_sounds().empty()) << c.what << ": no notice";
         EXPECT_EQ(cells_at(drawn(), 163, 221, 13, 15), std::string(13, ' ')) << c.what << ": no notice drawn";
         EXPECT_EQ(cells_at(drawn(), 180, 199, 8, 14), "        ") << c.what << ": typed word blanked";
-        EXPECT_FALSE(flags.custom_puzzle) << c.what << ": the marker is cleared";
+        EXPECT_EQ(flags.custom_puzzle, marker) << c.what << ": the marker stays";
         EXPECT_EQ(player.progress[1], "CRATE,") << c.what;
+        EXPECT_EQ(player.progress[2], "PLANET,") << c.what;
     }
-    // After a typed word's first save request, the next one is handled
-    // like any other.
-    write("AB.SCR", fresh_file());
-    flags.custom_puzzle = true;
-    SAVEWORDS(true);
-    SAVEWORDS(true);
-    EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,"));
+}
+
+// The master word's line is rewritten from the file as it is at the save:
+// words saved there meanwhile (from elsewhere, or by hand) stay, and a word
+// the master word's tiles cannot make is never written under it.
+TEST_F(SaveWords, TheLineKeepsEveryWordTheFileHoldsAndTakesOnlyWordsOfItsTiles) {
+    write("AB.SCR", with_line(fresh_file(), 1, "CRATE,ACT,RACE,"));
+    puzzle.found[3] = "PLANE";  // no tiles of CRATE make it
+    puzzle.found[4] = "TRACE";
+    puzzle.found_count = 4;
+    EXPECT_TRUE(SAVEWORDS(true));
+    EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,TRACE,RACE,"));
+    EXPECT_EQ(player.progress[1], "CRATE,CAT,ACT,TRACE,RACE,");
+    EXPECT_EQ(player.figures[1], "11/4");
+}
+
+// A file whose lines stand in another order is saved by the master word's
+// name, and comes back in the list's order with every line's words.
+TEST_F(SaveWords, AShuffledFileIsSavedUnderTheMasterWordsOwnLine) {
+    const std::string shuffled = "PLANET,PLAN,\r\nPLANETS,PLANS,\r\nCRATE,ACE,\r\n";
+    write("AB.SCR", shuffled);
+    EXPECT_TRUE(SAVEWORDS(true));
+    EXPECT_EQ(file_bytes("AB.SCR"),
+              with_line(with_line(with_line(fresh_file(), 1, "CRATE,CAT,ACT,ACE,"), 2, "PLANET,PLAN,"), 3,
+                        "PLANETS,PLANS,"));
 }
 
 // A file of three lines, a blank line and more than 100 lines: saved back
@@ -314,7 +358,7 @@ TEST_F(SaveWords, NothingIsWrittenWithoutNewWordsOrAPlayersFileOrForATypedWord) 
 TEST_F(SaveWords, ABrokenFileIsMendedNeverShortened) {
     write("AB.SCR", "CRATE,ACE,\r\n\r\nPLANETS,PLANTS,\r\n");
     SAVEWORDS(true);
-    std::string expected = with_line(with_line(fresh_file(), 1, "CRATE,CAT,ACT,"), 3, "PLANETS,PLANTS,");
+    std::string expected = with_line(with_line(fresh_file(), 1, "CRATE,CAT,ACT,ACE,"), 3, "PLANETS,PLANTS,");
     EXPECT_EQ(file_bytes("AB.SCR"), expected);
     write("AB.SCR", fresh_file() + "NOTES,\r\n");
     SAVEWORDS(true);
@@ -329,7 +373,8 @@ TEST_F(SaveWords, ASaveThatCannotBeWrittenSaysNotSavedAndLeavesTheFileWhole) {
         headless_reset();
         DRAWPAGE(1);
         fs::create_directory(SAVE_TEMP);
-        SAVEWORDS(quiet);
+        EXPECT_FALSE(SAVEWORDS(quiet));
+        EXPECT_EQ(save_failure(), "AB.SCR cannot be written: ACCESS DENIED");
         EXPECT_EQ(file_bytes("AB.SCR"), fresh_file()) << quiet;
         EXPECT_EQ(player.progress[1], "CRATE,") << quiet;
         EXPECT_EQ(player.figures[1], "11/0") << quiet;
@@ -343,4 +388,19 @@ TEST_F(SaveWords, ASaveThatCannotBeWrittenSaysNotSavedAndLeavesTheFileWhole) {
     SAVEWORDS(true);
     EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,"));
     EXPECT_FALSE(file_here(SAVE_TEMP));
+}
+
+// N during a puzzle with a roster that cannot be read (here one far larger
+// than any roster): the puzzle's words are saved first, and no player
+// changes; the game goes on with the puzzle.
+TEST_F(SaveWords, ARosterThatCannotBeReadAtNSavesThePuzzleFirst) {
+    const std::string roster = "AB\r\n" + std::string(2 << 20, 'x');
+    write(ROSTER_FILE, roster);
+    ROSTER();
+    EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,"));
+    EXPECT_EQ(file_bytes(ROSTER_FILE), roster);
+    EXPECT_FALSE(roster_flags.player_changed);
+    EXPECT_EQ(player.initials, "AB");
+    EXPECT_TRUE(flags.puzzle_started);
+    EXPECT_EQ(puzzle.found_count, 2);
 }

@@ -277,3 +277,68 @@ TEST(Roster, NInBothStatesExitLeavesEverythingChoosingEndsThePuzzle) {
         EXPECT_EQ(at(run, "AB.SCR"), new_progress(dir)) << c.what;
     }
 }
+
+// A roster file made read-only is not written: adding or deleting a player
+// says so where the dialog says its refusals, the file and why, with a
+// beep; nothing changes, and no new player's file is left behind.
+TEST(Roster, AnAddOrADeleteThatCannotBeWrittenSaysWhy) {
+    struct Case {
+        const char* keys;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"key A\ntype cd\nkey Enter\n", "PLAYER NOT ADDED"},
+        {"key D\nkey 2\nkey Enter\nkey Y\n", "PLAYER NOT DELETED"},
+        {"key D\nkey 1\nkey Enter\nkey Y\n", "PLAYER NOT DELETED"},
+    };
+    for (const Case& c : cases) {
+        const bool two = std::string(c.keys).find("key 2") != std::string::npos;
+        const std::vector<std::string> players = two ? std::vector<std::string>{"AB", "CD"} : std::vector<std::string>{"AB"};
+        const std::string dir = game_with_players(players);
+        fs::permissions(dir + "/LEXATON.PLR", fs::perms(0444));
+        GameRun run = run_game(std::string("shot main\n") + c.keys + "shot-at-wait notice\nkey E\n", dir);
+        ASSERT_EQ(run.exit_code, 0) << c.what;
+        fs::permissions(dir + "/LEXATON.PLR", fs::perms(0644));
+        EXPECT_EQ(at(run, "LEXATON.PLR"), roster_of(players)) << c.what;
+        EXPECT_TRUE(file_here(dir + "/AB.SCR")) << c.what;
+        EXPECT_EQ(file_here(dir + "/CD.SCR"), two) << c.what;
+        EXPECT_FALSE(file_here(dir + "/LEXATON.TEM")) << c.what;
+        EXPECT_EQ(beeps(run), 1u) << c.what;
+        // Shot at the beep, the notice's first sound.
+        const Page notice = drawn_over(run.shots["main"], [&] {
+            roster_listed(players);
+            FILLBOX(150, 210, 490, 256, 11);
+            font_text(c.what, 190, 212, 1, 1);
+            font_text("LEXATON.PLR: ACCESS DENIED", 170, 230, 1, 1);
+        });
+        EXPECT_EQ(differing(run.shots["notice"], notice), 0) << c.what;
+    }
+}
+
+// Initials added again while their progress file is still here (a player
+// who lost their line on the roster) get that file back, words and all.
+TEST(Roster, APlayerAddedAgainGetsTheirFileBack) {
+    const std::string dir = game_with_players({"AB"});
+    std::string progress = new_progress(dir);
+    progress.insert(progress.find('\r'), "TEA,");
+    std::ofstream(dir + "/CD.SCR", std::ios::binary) << progress;
+    GameRun run = run_game("key A\ntype cd\nkey Enter\nkey 2\nkey Q\nkey Y\n", dir);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(at(run, "LEXATON.PLR"), roster_of({"AB", "CD"}));
+    EXPECT_EQ(at(run, "CD.SCR"), progress);
+}
+
+// A roster that is there and cannot be read (here one far larger than any
+// roster) is never written again from what could not be read: the dialog
+// says so and closes, and the game goes on without a player.
+TEST(Roster, AnUnreadableRosterIsToldAndTheGameGoesOn) {
+    const std::string dir = game_with_players({"AB"});
+    const std::string roster = std::string("AB\r\n") + std::string(2 << 20, 'x');
+    std::ofstream(dir + "/LEXATON.PLR", std::ios::binary | std::ios::trunc) << roster;
+    // The notice drops keys typed before it, as the roster's refusals do.
+    GameRun run = run_game("wait 3s\n" + pick(1) + "shot playing\nkey N\nkey Q\nkey Y\n", dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(at(run, "LEXATON.PLR"), roster);
+    EXPECT_EQ(beeps(run), 2u) << "told at the start, and again at N";
+    EXPECT_EQ(cell_row(run.shots["playing"], 2, 57, 16, 14), " WORDS FOUND: 0 ") << "a puzzle played";
+}

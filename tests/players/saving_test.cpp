@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/players/roster_screen.h"
+#include "toolkit/ewindc.h"
 #include "tests/support/scenario.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,103 @@ TEST(Saving, AWindowClosedDuringASearchLeavesTheTypedMasterWordsLineAlone) {
     EXPECT_EQ(notices(run), 1u) << "CRATE's words saved before the search, and nothing after";
 }
 
+// A puzzle on a typed word that is also a master word (PLANET, whose line
+// holds PLAN) is never saved, whatever comes after it: PLANE found there
+// never reaches PLANET's line, by any command that saves, in any order.
+TEST(Saving, APuzzleOnATypedMasterWordIsNeverSavedWhateverComes) {
+    const std::string search = "key I\nkey C\ntype planet\nkey Enter\nkey A\n";
+    struct Case {
+        const char* what;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"quit", "key Q\nkey Y\n"},
+        {"the window's close", "close\n"},
+        {"C, another word", pick(1)},
+        {"C, the typed word's own master word", pick(2) + "shot planet\n"},
+        {"N, a player", "key N\nkey 1\n"},
+        {"I, another word", "key I\nkey C\ntype crate\nkey Enter\nkey A\n"},
+        {"S answered no, then quit", "key S\nkey N\nkey Q\nkey Y\n"},
+        {"S printed, then C on PLANET and quit", "key S\nkey Y\nkey P\n" + pick(2) + "key Q\nkey Y\n"},
+        {"S twice, then N", "key S\nkey N\nkey S\nkey N\nkey N\nkey 1\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = fixture();
+        write(dir + "/AB.SCR", progress_with(dir, {{2, "PLANET,PLAN,"}}));
+        GameRun run = play_game(search + take_letters("PLANET", "PLANE") + "key Down\n" + c.keys + "kill\n", dir);
+        EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{2, "PLANET,PLAN,"}})) << c.what;
+        EXPECT_EQ(notices(run), 0u) << c.what << ": never a notice of words saved";
+        if (run.shots.count("planet")) {
+            EXPECT_EQ(cell_row(run.shots["planet"], 2, 57, 16, 14), " WORDS FOUND: 1 ") << c.what;
+            EXPECT_EQ(cell_row(run.shots["planet"], 3, 57, 19, 9), panel_row(1, "PLAN")) << c.what;
+        }
+    }
+}
+
+// A progress file made read-only is not written, by anyone; the quit and
+// the window's close both ask, naming the file and why, and N goes on. A
+// second close while the question is asked ends the game.
+TEST(FailedSave, AReadOnlyFileIsRefusedAndTheQuitAndTheCloseAsk) {
+    const std::string dir = fixture();
+    const std::string progress = progress_with(dir, {{2, "PLANET,PLAN,"}});
+    write(dir + "/AB.SCR", progress);
+    fs::permissions(dir + "/AB.SCR", fs::perms(0444));
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot found\nkey Q\nkey Y\n" +
+                                "shot quit\nkey N\nclose\nshot close\nkey n\nshot stayed\nclose\nshot again\n",
+                            dir);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    fs::permissions(dir + "/AB.SCR", fs::perms(0644));
+    EXPECT_EQ(at(dir, "AB.SCR"), progress);
+    // The question: the quit question's window one row taller, the file and
+    // the reason on two lines, over the puzzle as it was.
+    const Page asked = drawn_over(run.shots["found"], [] {
+        text_window(7, 7, 11, 45, 2, 0, 11);
+        font_text_shadowed("NOT SAVED", 112, 73, 4, 0, 2);
+        font_text("AB.SCR CANNOT BE WRITTEN:", 64, 104, 0, 1);
+        font_text("ACCESS DENIED", 64, 119, 0, 1);
+        font_text("QUIT ANYWAY?   <Y>es    <N>o ", 104, 139, 1, 1);
+    });
+    for (const char* shot : {"quit", "close", "again"}) EXPECT_EQ(differing(run.shots[shot], asked), 0) << shot;
+    EXPECT_EQ(differing(run.shots["stayed"], run.shots["found"]), 0) << "back in the puzzle as it was";
+    EXPECT_EQ(tones_at(run, 800).size(), 3u) << "a beep for each save that failed";
+}
+
+// A progress file whose lines stand in another order (or of which one is
+// missing) gives each master word its own words, and a save writes them
+// back under it: PLANET's words never reach CRATE, whatever the places.
+TEST(HandEditedFiles, AShuffledOrShortenedFileRestoresAndSavesByTheMasterWordsName) {
+    const std::string shuffled = "PLANETS,PLANS,\r\nPLANET,PLAN,\r\nCRATE,ACT,\r\n";
+    for (const std::string& bytes : {shuffled, std::string("PLANET,PLAN,\r\nCRATE,ACT,\r\n")}) {
+        const std::string dir = fixture();
+        write(dir + "/AB.SCR", bytes);
+        GameRun run = play_game(pick(1) + "shot crate\n" + take_letters("CRATE", "CAT") + "key Down\n" + pick(2) +
+                                    "shot planet\nkey Q\nkey Y\n",
+                                dir);
+        ASSERT_EQ(run.exit_code, 0) << bytes;
+        EXPECT_EQ(cell_row(run.shots["crate"], 2, 57, 16, 14), " WORDS FOUND: 1 ") << bytes;
+        EXPECT_EQ(cell_row(run.shots["crate"], 3, 57, 19, 9), panel_row(1, "ACT")) << bytes;
+        EXPECT_EQ(cell_row(run.shots["planet"], 3, 57, 19, 9), panel_row(1, "PLAN")) << bytes;
+        const bool all = bytes == shuffled;
+        EXPECT_EQ(at(dir, "AB.SCR"),
+                  progress_with(dir, {{1, "CRATE,ACT,CAT,"}, {2, "PLANET,PLAN,"}, {3, all ? "PLANETS,PLANS," : "PLANETS,"}}))
+            << bytes;
+    }
+}
+
+// A line of more words than a 16-bit count holds is restored whole and
+// played, and saved back whole.
+TEST(HandEditedFiles, ALineOfFortyThousandWordsIsRestoredAndSaved) {
+    const std::string dir = fixture();
+    std::string line = "CRATE,";
+    for (int i = 0; i < 40000; ++i) line += "TRACE,";
+    write(dir + "/AB.SCR", progress_with(dir, {{1, line}}));
+    GameRun run = play_game(pick(1) + "shot restored\n" + take_letters("CRATE", "CAT") + "key Down\nkey Q\nkey Y\n",
+                            dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(cell_row(run.shots["restored"], 3, 57, 12, 9), "40000: TRACE");
+    EXPECT_EQ(at(dir, "AB.SCR"), progress_with(dir, {{1, line + "CAT,"}}));
+}
+
 TEST(PlayerSelection, APlayerWhoseFileHasGoneIsDroppedWithTheOthersWithoutOneAndTheRosterComesAgain) {
     const std::string dir = fixture({"AB", "CD", "EF", "GH"});
     fs::remove(dir + "/CD.SCR");
@@ -292,17 +390,21 @@ TEST(HandEditedFiles, AShortProgressFileIsPlayedAsFarAsItGoesAndSavedWhole) {
 
 // A save that cannot be written says so in the notice's place, with a
 // beep, and the game goes on with the file as it was.
+// A save that fails says so and the game goes on; a quit whose save fails
+// asks before the words are lost, and N goes back to the puzzle.
 TEST(FailedSave, NotSavedAndTheFileWhole) {
     const std::string dir = fixture();
     fs::create_directory(dir + "/LEXATON.TEM");
     GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot before\n" +
                                 "shot-at-wait click\nshot-at-wait failed\n" + pick(2) + "shot after\n" +
-                                take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\n",
+                                take_letters("PLANET", "PLANE") + "key Down\nkey Q\nkey Y\nshot asked\n" +
+                                "key N\nshot stayed\nkey Q\nkey Y\nkey Y\n",
                             dir);
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(cells_at(run.shots["failed"], 163, 221, 13, 0), "  NOT SAVED  ");
     EXPECT_EQ(at(dir, "AB.SCR"), new_progress(dir));
-    EXPECT_EQ(tones_at(run, 800).size(), 2u) << "a beep for each save that failed";
+    EXPECT_EQ(tones_at(run, 800).size(), 3u) << "a beep for each save that failed";
     EXPECT_EQ(notices(run), 0u);
     EXPECT_EQ(cell_row(run.shots["after"], 2, 57, 16, 14), " WORDS FOUND: 0 ") << "the game went on";
+    EXPECT_EQ(cell_row(run.shots["stayed"], 2, 57, 16, 14), " WORDS FOUND: 1 ") << "back in the puzzle";
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cups/printer.h"
 #include "platform/sdl/sdl_backend.h"
+#include "tests/support/silent_server.h"
 #include "toolkit/keyboard.h"
 
 // After the game's headers: Xlib's macros (None, Window ...) would clash.
@@ -186,7 +189,7 @@ TEST_F(WindowTest, TheAudioDeviceRestsOnceItsSoundIsHeardAndWakesForTheNext) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-void close_handler() { platform_exit(7); }
+bool close_handler() { platform_exit(7); }
 
 // The close button wakes a wait for a key at once and is delivered there:
 // the handler ends the program.
@@ -202,6 +205,44 @@ TEST_F(WindowTest, TheCloseButtonEndsAWaitThroughTheHandler) {
             manager.detach();
             key_take_waiting(character, scan, GIVE_UP_TICKS);
             std::_Exit(1);  // the wait came back: the close was not delivered
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+// A print server that never answers holds the ready test for seconds. The
+// window goes on meanwhile: a key typed and the close button pressed during
+// the wait are taken in there (nothing else polls the window until the
+// answer comes), the answer is still "not ready", and the close is
+// delivered at the next keyboard poll, never inside the printer call.
+TEST_F(WindowTest, TheWindowGoesOnWhileThePrinterWaitsForAnAnswer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto fail = [](const char* why) {
+                std::fprintf(stderr, "%s\n", why);
+                std::_Exit(1);
+            };
+            SilentPrintServer server;
+            if (server.address().empty()) fail("no silent print server");
+            setenv("CUPS_SERVER", server.address().c_str(), 1);
+            unsetenv("LPDEST");
+            unsetenv("PRINTER");
+            on_close(close_handler);
+            std::thread hand([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                player.type(XK_z);
+                player.close(window);
+            });
+            const auto start = std::chrono::steady_clock::now();
+            const bool ready = PRINTERREADY(1);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            hand.join();
+            if (ready) fail("ready");
+            if (took < PRINT_SERVER_SILENCE_S) fail("the ready test did not wait for the server");
+            if (!close_requested()) fail("the close button went unseen while the printer waited");
+            if (key_buffer_empty()) fail("the key typed while the printer waited went unseen");
+            KEYPOLL(character, scan);
+            fail("the close was not delivered at the poll");
         },
         ::testing::ExitedWithCode(7), "");
 }

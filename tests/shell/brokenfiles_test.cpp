@@ -129,8 +129,8 @@ bool shows_missing_files(const std::string& file, Kind kind) {
 void expect_sound_outcome(const std::string& file, Kind kind, const GameRun& run) {
     ASSERT_NE(run.exit_code, TIMED_OUT) << "no end after " << SECONDS << " s";
     EXPECT_FALSE(sanitizer_report(run)) << run.output;
-    EXPECT_EQ(run.exit_code, 0) << run.output;
     const Page& first = run.shots.at("first");
+    EXPECT_EQ(run.exit_code, shows_missing_files(file, kind) ? 6 : 0) << run.output;
     if (shows_missing_files(file, kind)) {
         EXPECT_EQ(cell_row(first, 10, 10, 38, 7), "LEXATON IS MISSING FILES, IT REQUIRES:");
         EXPECT_NE(run.output.find(file), std::string::npos) << "the note names the missing file";
@@ -154,9 +154,11 @@ void expect_sound_outcome(const std::string& file, Kind kind, const GameRun& run
     const bool unusable = file == "LEXATON.DIC" && (kind == Kind::Missing || kind == Kind::Empty ||
                                                     kind == Kind::Cut1 || kind == Kind::Huge ||
                                                     kind == Kind::Folder || kind == Kind::Pipe ||
-                                                    kind == Kind::Device || kind == Kind::Unreadable);
+                                                    kind == Kind::Device);
     if (unusable) {
         EXPECT_EQ(said, "NOT ADDED: NO DICTIONARY FILE");
+    } else if (file == "LEXATON.DIC" && kind == Kind::Unreadable) {
+        EXPECT_EQ(cell_row(run.shots.at("added"), 18, 23, 34, 15), "NOT ADDED: DICTIONARY NOT READABLE");
     } else if (file != "LEXATON.DIC" || said.compare(0, 11, "NOT ADDED: ") != 0) {
         EXPECT_EQ(said.substr(12, 5), "ADDED") << said;
     }

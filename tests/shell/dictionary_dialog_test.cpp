@@ -320,6 +320,27 @@ TEST(DictionaryDialog, AFailedAddOrDeleteSaysWhyAndTheGameGoesOn) {
     }
 }
 
+// A dictionary that is there but may not be read is not taken for one
+// without the word: deleting says why. (Adding says it at the add; the
+// broken-files scenarios have that.) The superuser reads any file, so the
+// game plays here without that power.
+TEST(DictionaryDialog, AnUnreadableDictionarySaysSoInsteadOfAWordNotFound) {
+    const std::string prefix = bound_by_file_modes();
+    if (prefix == "-") GTEST_SKIP() << "running as root, which here cannot give up reading files whatever their mode";
+    const std::string dir = game_with_players();
+    const std::string file = dir + "/LEXATON.DIC";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << packed(START_WORDS);
+    fs::permissions(file, fs::perms::none);
+    // The first wait after the word is the look-up's tone, the second the message's.
+    GameRun run = run_game_bounded("key 1\nkey D\nkey D\ntype cat\nshot-at-wait tone\nshot-at-wait failed\n"
+                                   "key Enter\nkey Enter\nkey Q\nkey Y\n",
+                                   dir, 60, 2048, prefix);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(message_shows(run.shots["failed"], 23, "NOT DELETED: DICTIONARY NOT READABLE", 15, 1));
+    EXPECT_EQ(file_bytes(file), packed(START_WORDS));
+}
+
 namespace {
 
 std::string record_of(const std::vector<std::string>& words) {

@@ -3,24 +3,53 @@
 // target writes a file or more for every input and syncs some: it asks for
 // a folder in memory (/dev/shm, where the system has one), where a sync
 // costs nothing.
+//
+// Where a folder cannot be made in one place (a /dev/shm that is there but
+// full or not writable), the next one is tried: /dev/shm (only in memory),
+// /tmp, /var/tmp. When none works the process ends with a message naming
+// each place tried and why it failed.
 #pragma once
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <stdlib.h>
 
+// The places a work folder may go, in the order they are tried.
+inline std::vector<std::string> work_folder_places(bool in_memory) {
+    std::vector<std::string> places;
+    std::error_code ignored;
+    if (in_memory && std::filesystem::is_directory("/dev/shm", ignored)) places.push_back("/dev/shm");
+    places.push_back("/tmp");
+    places.push_back("/var/tmp");
+    return places;
+}
+
+// A new folder lexaton-NAME-XXXXXX in the first of the places where one can
+// be made; without one, the message and the end of the process.
+inline std::filesystem::path make_work_folder(const std::string& name, const std::vector<std::string>& places) {
+    std::string tried;
+    for (const std::string& place : places) {
+        std::string pattern = place + "/lexaton-" + name + "-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) return pattern;
+        tried += (tried.empty() ? "" : ", ") + place + " (" + std::strerror(errno) + ")";
+    }
+    std::fprintf(stderr, "lexaton test: no work folder for %s can be made in %s\n", name.c_str(),
+                 tried.empty() ? "no place at all" : tried.c_str());
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 struct WorkFolder {
     std::filesystem::path path;
-    explicit WorkFolder(const std::string& name, bool in_memory = false) {
-        std::error_code ignored;
-        const bool memory = in_memory && std::filesystem::is_directory("/dev/shm", ignored);
-        std::string pattern = (memory ? "/dev/shm/lexaton-" : "/tmp/lexaton-") + name + "-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
+    explicit WorkFolder(const std::string& name, bool in_memory = false)
+        : path(make_work_folder(name, work_folder_places(in_memory))) {}
     ~WorkFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);

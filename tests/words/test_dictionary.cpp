@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/services.h"
 #include "tests/words/dictionary_reader.h"
 #include "words/dictionary.h"
 #include "tests/support/work_folder.h"
@@ -439,10 +440,10 @@ TEST_F(Dictionary, PipesDevicesAndFilesTooLargeAnswer53) {
     }
     dictionary_use_file("LARGE.DIC");
     EXPECT_EQ(look("CAT"), -1);
-    // Grown past the limit behind the game's back: a change is refused as
-    // a file too large for the disk (61), and the file is never copied.
+    // Grown past the limit behind the game's back: from the next request
+    // on it is as at the start, no dictionary to use, and never copied.
     fs::resize_file("LARGE.DIC", (16 << 20) + 128);
-    EXPECT_EQ(ask("DOG", 1), 61);
+    EXPECT_EQ(ask("DOG", 1), 53);
     EXPECT_EQ(fs::file_size("LARGE.DIC"), (16u << 20) + 128);
     dictionary_use_file("LEXATON.DIC");
     EXPECT_TRUE(fs::is_fifo("PIPE.DIC"));
@@ -467,22 +468,41 @@ TEST_F(Dictionary, TrailingPartialRecordIsNotARecord) {
     EXPECT_EQ(bytes.substr(256), "DOG,EEL," + std::string(12, '\0'));
 }
 
-// Look-ups read the file opened by the first request; a change makes the
-// dictionary anew under its name.
-TEST_F(Dictionary, StaysOpenFromTheFirstRequest) {
-    write_records({{SENTINEL, "CAT"}});
-    EXPECT_EQ(look("CAT"), -1);
-    fs::rename("LEXATON.DIC", "MOVED.DIC");  // the open handle follows the file
+// The dictionary read is the file that the name gives: another file renamed
+// over it between two requests (an edit from elsewhere, a new release) is
+// read before an add or a delete, always, so an edit is made on it and no
+// word of it is lost; a look-up reads it once the clock tick has moved on
+// since the last look at the file. One changed in place is read afresh the
+// same way; one moved away leaves no dictionary.
+TEST_F(Dictionary, EachRequestReadsTheFileThatIsThereNow) {
+    write_records({{SENTINEL, "CAT", "COT"}});
     EXPECT_EQ(look("CAT"), -1);
     EXPECT_EQ(ask("DOG", 1), -1);
-    EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "DOG"}));
-    dictionary_close();
-    fs::remove("LEXATON.DIC");
-    EXPECT_EQ(look("DOG"), 53);
-    dictionary_use_file("MOVED.DIC");
-    EXPECT_EQ(look("CAT"), -1);
-    EXPECT_EQ(look("DOG"), 0) << "the moved file was not changed";
-    dictionary_use_file("LEXATON.DIC");
+    // Another copy of the dictionary, with words of its own, renamed over
+    // it: the add made at once is made on it.
+    std::ofstream("OTHER.DIC", std::ios::binary) << record_of({SENTINEL, "ANT", "CAT", "DOG", "EMU"});
+    fs::rename("OTHER.DIC", "LEXATON.DIC");
+    EXPECT_EQ(ask("GNU", 1), -1);
+    EXPECT_EQ(look("EMU"), -1);
+    EXPECT_EQ(look("COT"), 0);
+    EXPECT_EQ(ask("ANT", 97), -1);
+    EXPECT_EQ(read_dictionary_strictly(file()).words(), (std::vector<std::string>{"CAT", "DOG", "EMU", "GNU"}));
+    // Changed in place to the same length: a look-up in the same tick may
+    // still see the old words; from the next tick on it sees the new.
+    std::string bytes = file();
+    bytes.replace(bytes.find("EMU"), 3, "ELK");
+    std::ofstream("LEXATON.DIC", std::ios::binary | std::ios::in | std::ios::out) << bytes;
+    wait_tick_changes(1);
+    EXPECT_EQ(look("ELK"), -1);
+    EXPECT_EQ(look("EMU"), 0);
+    // Moved away: no dictionary now, and none is made.
+    fs::rename("LEXATON.DIC", "MOVED.DIC");
+    EXPECT_EQ(ask("FOX", 1), 53);
+    wait_tick_changes(1);
+    EXPECT_EQ(look("CAT"), 53);
+    EXPECT_FALSE(fs::exists("LEXATON.DIC"));
+    fs::rename("MOVED.DIC", "LEXATON.DIC");
+    EXPECT_EQ(look("GNU"), -1);
 }
 
 // Every change is a whole new copy renamed over the file: nothing of the
@@ -554,14 +574,15 @@ TEST_F(Dictionary, FailedChangeAnswersWhyAndLeavesTheFileWhole) {
     EXPECT_EQ(look("AAA"), -1);
 }
 
-// The file is not the game's alone while it runs (a second copy of the game,
-// an editor): each request reads the records as they are now, and a file
-// cut short under the open dictionary is read as zeros past its end.
+// The file is not the game's alone while it runs (an editor, a tool): a
+// look-up reads the records as they are from the next clock tick on, also
+// those of a file cut short under the dictionary held.
 TEST_F(Dictionary, FileRewrittenWhileOpenIsReadAsItIsNow) {
     write_records({{SENTINEL, "ANT"}, {"CAT", "DOG"}, {"EEL"}});
     EXPECT_EQ(look("CAT"), -1);  // the search ends on record 2
     std::ofstream("LEXATON.DIC", std::ios::binary) << record_of({SENTINEL, "ANT"}) << record_of({"COW", "DOG"})
                                                   << record_of({"EEL"});
+    wait_tick_changes(1);
     EXPECT_EQ(look("CAT"), 0);
     EXPECT_EQ(look("COW"), -1);
 
@@ -572,6 +593,7 @@ TEST_F(Dictionary, FileRewrittenWhileOpenIsReadAsItIsNow) {
     write_records(recs);
     EXPECT_EQ(look("BHA"), -1);
     std::ofstream("LEXATON.DIC", std::ios::binary | std::ios::trunc) << record_of({SENTINEL, "ANT"});
+    wait_tick_changes(1);
     for (const char* w : {"BHA", "BAA", "ZZZ"}) EXPECT_EQ(look(w), 0) << w;
     EXPECT_EQ(look("ANT"), -1);
     EXPECT_EQ(file(), record_of({SENTINEL, "ANT"})) << "look-ups write nothing";

@@ -1,0 +1,40 @@
+// The back end of the project's own tools (the data tool): no window, no
+// speaker, no printer and no keyboard; the host's clock; changes to files
+// made as they come, uncounted. Whatever a tool draws stays in the pages.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/backend.h"
+
+ClockReading backend_clock() { return host_clock_reading(); }
+
+// No keys ever come: a tool that waited for one would wait for ever, so
+// such a wait ends the tool with the fatal status.
+void backend_idle_poll() {}
+void backend_wait_key(double) {
+    std::fprintf(stderr, "a tool waited for a key\n");
+    std::exit(FATAL_EXIT_STATUS);
+}
+
+void backend_sleep(double ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+void backend_play(const std::vector<Note>&) {}
+bool backend_print_line(const std::string&) { return true; }
+bool backend_printer_ready(int) { return false; }
+void backend_file_change(const char*, const std::string&) {}
+
+void backend_fatal_end() {
+    std::fflush(nullptr);
+    std::exit(FATAL_EXIT_STATUS);
+}
+
+bool platform_start(int, char**) { return true; }
+
+void platform_exit(int status) {
+    std::fflush(nullptr);
+    std::exit(status);
+}
