@@ -289,7 +289,7 @@ if [ "$lx_tone" != - ]; then
     echo "tone of 11 ms, ms from the call to the device's request for its first / its last sample (medians of 7):"
     echo "  after a rest $tone_rested / $tone_rested_last, with the device open $tone_open / $tone_open_last" \
         "(-1: not asked for before the sound was over); $tone_rests found the device at rest"
-    read -r a b c d e <<<"$lx_tone_asleep - - - - -"
+    read -r a b c d e _ <<<"$lx_tone_asleep - - - - -"
     echo "  on the null sink with nothing else playing (it asks a new stream for its second buffer at its next"
     echo "  2-second tick): after a rest $a / $c, with the device open $b / $d; $e found the device at rest"
 fi

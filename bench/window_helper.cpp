@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             return x[x.size() / 2];
         };
         int16_t c = 0, s = 0;
-        key_take_waiting(c, s, 18);  // the sound system opened, the device at rest
+        tone();  // the sound system opened
         std::vector<Delay> rested, open;
         int seen_rests = 0;
         for (int i = 0; i < n; ++i) {
