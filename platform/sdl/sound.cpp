@@ -29,9 +29,9 @@ constexpr double LOW_PASS_HZ = 4500.0;
 // filters' ring included: whatever the sound server still held of the
 // sound has been heard, and the device can go.
 constexpr auto REST_AFTER = std::chrono::milliseconds(50);
-// A device that has taken every sample of its sounds but asks for no more
-// (a sound server holding a long buffer) rests this long after the last
-// sound was heard all the same.
+// A device that asks for nothing more after a sound (a sound server whose
+// sink sleeps between ticks of its own) rests this long after the sound
+// was heard all the same; what it had not yet taken of it is dropped.
 constexpr auto REST_AT_LATEST = std::chrono::milliseconds(500);
 
 // A stretch of the sound, in samples counted from the opening of the
@@ -171,7 +171,6 @@ double speaker_frequency(double f) {
     double divisor = std::round(PIT_HZ / f);
     return divisor < 1 ? 0 : PIT_HZ / divisor;
 }
-
 
 bool any_driver = false;  // the window's tests take the disk driver as a device
 
