@@ -14,7 +14,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
              desktop-file-utils appstream man-db xvfb libxtst-dev
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox pulseaudio \
+              pulseaudio-utils
 DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
 DEB_CHECK_PKGS := debootstrap
 
