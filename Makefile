@@ -15,8 +15,8 @@ BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-d
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
              desktop-file-utils appstream man-db xvfb libxtst-dev \
              emscripten node-acorn chromium python3-websocket
-BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox \
-              chromium python3-websocket
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox pulseaudio \
+              pulseaudio-utils chromium python3-websocket
 DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
 # The page: the data tool is built natively, the game by emcc (Debian's
 # emscripten; its JavaScript optimiser needs Debian's acorn module).

@@ -1,24 +1,32 @@
 // The custom word search on each eight-letter master word, typed as a custom
 // word, in the real game on the real dictionary: candidates tried a second
-// and the search time until 95 % and until all of the word's possible words
-// (its line of LEXATON.OV4) were found, the blips not counted (each new
-// word's "O0L32C" holds the search for its 62.5 ms, as the game does).
+// while it draws them, the time until 95 % and until all of the word's
+// possible words (its line of LEXATON.OV4) were found, the time to its last
+// new word and to its end, and the processor time it used. Each search runs
+// to the game's own end (31 seconds after its last new word), or is stopped
+// with the abort key after SECONDS.
 //
 //   bench_custom_search [GAME_DIR [SECONDS [WORD ...]]]
 //   custom_search_window [GAME_DIR [SECONDS [WORD ...]]]   (needs a display:
 //                                                          bench/custom_search.sh)
 //
-// The first runs on the scripted back end (its clock is virtual: a key poll
-// counts 1 ms, so its 31-second rule ends a search after 31 000 candidates
-// without a new word), the second in the window. A search is stopped with
-// the abort key once every possible word is found, or after SECONDS of
-// searching (default 20).
+// The first runs on the scripted back end, the second in the window. The
+// scripted back end's clock is virtual: every key poll counts 1 ms, one
+// poll a candidate, so its 31-second rule ends a search after 31 000
+// candidates without a new word, whatever they cost. What it can tell: the
+// candidates a second the search's own code manages (look-ups, draws, the
+// panel), and which words need more than 31 000 candidates between two new
+// words (those end there, "the game's rules", before all are found). What
+// it cannot tell: any time a player sees, since its seconds are virtual
+// polls and its times below are the host's time to run them; the window's
+// figures are those.
 //
 // The search is measured from outside, with no help from the game: the link
-// wraps KEYPOLL, DICTIONARY and PLAYMUSIC (ld --wrap), so that each look-up
-// is counted, each blip is timed, and the abort key can be given at the
-// right moment. A look-up is one candidate tried, the typed word aside
-// (it is never looked up).
+// wraps KEYPOLL, DICTIONARY, PLAYMUSIC and time_of_day (ld --wrap), so that
+// each look-up is counted, each blip is timed, each time-of-day text made
+// is counted, and the abort key can be given at the right moment. A look-up is one candidate tried, the typed word aside
+// (it is never looked up); the count of the words there are to find, made
+// before the search, is not counted.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +35,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,14 +58,18 @@ struct Find {
 // What the wrappers see of the search in progress.
 struct Watch {
     bool active = false;
+    bool drawing = false;        // the search has begun drawing candidates
     Clock::time_point start;
     double blip_seconds = 0;     // time spent in the blips so far
     long long lookups = 0;
+    double last_lookup_seconds = 0;  // searching time at the last look-up
+    double last_word_seconds = -1;   // wall time since the start at the last new word
+    long long clock_texts = 0;       // time-of-day texts made
     std::string last_lookup;     // the candidate of the last look-up
     std::set<std::string> wanted;  // possible words not found yet
     size_t possible = 0;
     std::vector<Find> finds;
-    double budget = 20;          // seconds of searching before the abort
+    double budget = 60;          // seconds of searching before the abort
     bool stopped_by_bench = false;
 };
 Watch watch;
@@ -72,13 +85,20 @@ void __real__Z7KEYPOLLRsS_(int16_t& character, int16_t& scan);
 void __real__Z10DICTIONARYRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERs(const std::string& word,
                                                                                      int16_t& code);
 void __real__Z9PLAYMUSICRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(const std::string& music);
+std::string __real__Z11time_of_dayB5cxx11v();
 
-// KEYPOLL: the abort key once the search has found every possible word or
-// has run for its budget; a poll otherwise, as the game makes it.
+std::string __wrap__Z11time_of_dayB5cxx11v() {
+    if (watch.active) ++watch.clock_texts;
+    return __real__Z11time_of_dayB5cxx11v();
+}
+
+// KEYPOLL: the abort key once the search has run for its budget; a poll
+// otherwise, as the game makes it.
 void __wrap__Z7KEYPOLLRsS_(int16_t& character, int16_t& scan) {
     __real__Z7KEYPOLLRsS_(character, scan);
     if (!watch.active) return;
-    if (watch.wanted.empty() || searching_seconds() > watch.budget) {
+    watch.drawing = true;
+    if (searching_seconds() > watch.budget) {
         watch.stopped_by_bench = true;
         character = 'A';
         scan = 30;
@@ -87,9 +107,11 @@ void __wrap__Z7KEYPOLLRsS_(int16_t& character, int16_t& scan) {
 
 void __wrap__Z10DICTIONARYRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERs(const std::string& word,
                                                                                      int16_t& code) {
-    if (watch.active) {
+    // The count before the search looks words up too: not candidates.
+    if (watch.active && watch.drawing) {
         ++watch.lookups;
         watch.last_lookup = word;
+        watch.last_lookup_seconds = searching_seconds();
     }
     __real__Z10DICTIONARYRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERs(word, code);
 }
@@ -100,6 +122,7 @@ void __wrap__Z9PLAYMUSICRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(c
     if (blip) {
         const bool possible = watch.wanted.erase(watch.last_lookup) > 0;
         watch.finds.push_back({searching_seconds(), possible});
+        watch.last_word_seconds = std::chrono::duration<double>(Clock::now() - watch.start).count();
     }
     const Clock::time_point before = Clock::now();
     __real__Z9PLAYMUSICRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(music);
@@ -125,6 +148,12 @@ double time_of_possible(size_t n) {
     for (const Find& f : watch.finds)
         if (f.possible && ++seen == n) return f.seconds;
     return -1;
+}
+
+double cpu_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
 std::string seconds_text(double s) {
@@ -176,12 +205,12 @@ int main(int argc, char** argv) {
         }
         if (wanted) masters.push_back(k);
     }
-    std::printf("custom word search, %s, %zu master words, at most %.0f s each\n", where, masters.size(),
-                watch.budget);
-    std::printf("%-9s %8s %7s %11s %9s %9s %9s %6s %s\n", "word", "possible", "found", "candidates",
-                "cand/s", "t95 (s)", "t100 (s)", "blips", "ended by");
+    std::printf("custom word search, %s, %zu master words, each to its own end or at most %.0f s\n", where,
+                masters.size(), watch.budget);
+    std::printf("%-9s %8s %7s %11s %9s %8s %8s %9s %8s %7s %6s %s\n", "word", "possible", "found", "candidates",
+                "cand/s", "t95 (s)", "t100 (s)", "last (s)", "end (s)", "CPU (s)", "texts", "ended by");
     std::vector<double> rates, t95s, t100s;
-    int reached95 = 0, all_found = 0;
+    int reached95 = 0, all_found = 0, cpu_goal = 0;
     for (int k : masters) {
         LOADPOSSIBLE(k);
         const double budget = watch.budget;
@@ -191,31 +220,38 @@ int main(int argc, char** argv) {
             if (!POSSIBLEWORDS[i].empty()) watch.wanted.insert(POSSIBLEWORDS[i]);
         watch.possible = watch.wanted.size();
         watch.active = true;
+        const double cpu_before = cpu_seconds();
         watch.start = Clock::now();
         custom_search(MASTERWORDS[k]);
-        const double seconds = searching_seconds();
+        const double end = std::chrono::duration<double>(Clock::now() - watch.start).count();
+        const double cpu = cpu_seconds() - cpu_before;
         watch.active = false;
 
-        const double rate = seconds > 0 ? watch.lookups / seconds : 0;
+        const double rate = watch.last_lookup_seconds > 0 ? watch.lookups / watch.last_lookup_seconds : 0;
         const size_t n95 = (watch.possible * 95 + 99) / 100;
         const double t95 = time_of_possible(n95), t100 = time_of_possible(watch.possible);
-        const char* ended = watch.wanted.empty()        ? "all found"
-                            : watch.stopped_by_bench    ? "time budget"
-                                                        : "the game's rules";
-        std::printf("%-9s %8zu %7zu %11lld %9.0f %9s %9s %6zu %s\n", MASTERWORDS[k].c_str(), watch.possible,
-                    watch.possible - watch.wanted.size(), watch.lookups, rate, seconds_text(t95).c_str(),
-                    seconds_text(t100).c_str(), watch.finds.size(), ended);
+        const char* ended = watch.stopped_by_bench ? "time budget" : "the game's rules";
+        std::printf("%-9s %8zu %7zu %11lld %9.0f %8s %8s %9s %8.3f %7.3f %6lld %s\n", MASTERWORDS[k].c_str(),
+                    watch.possible, watch.possible - watch.wanted.size(), watch.lookups, rate,
+                    seconds_text(t95).c_str(), seconds_text(t100).c_str(),
+                    seconds_text(watch.last_word_seconds).c_str(), end, cpu, watch.clock_texts, ended);
         std::fflush(stdout);
         rates.push_back(rate);
         t95s.push_back(t95);
         t100s.push_back(t100);
         reached95 += t95 >= 0;
         all_found += t100 >= 0;
+        cpu_goal += cpu <= std::max(0.0, watch.last_word_seconds) + 1.0;
     }
     std::printf("median: %.0f candidates/s; 95 %% of the possible words in %s s (reached by %d of %zu words), "
-                "all of them in %s s (reached by %d of %zu)\n",
+                "all of them in %s s (reached by %d of %zu); processor time at most the time to the last word "
+                "plus 1 s: %d of %zu\n",
                 median(rates), seconds_text(median(t95s)).c_str(), reached95, masters.size(),
-                seconds_text(median(t100s)).c_str(), all_found, masters.size());
+                seconds_text(median(t100s)).c_str(), all_found, masters.size(), cpu_goal, masters.size());
+#ifndef BENCH_WINDOW
+    std::printf("(scripted back end: times are the host's time to run virtual polls; see the head of "
+                "bench/bench_custom_search.cpp)\n");
+#endif
 #ifndef BENCH_WINDOW
     std::filesystem::remove_all(scratch);
 #endif

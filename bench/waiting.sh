@@ -9,15 +9,24 @@
 #   second meanwhile, the CPU with the line editor's cursor blinking, the
 #   time from a key press to the changed picture (median), the time from the
 #   launch to the title picture (median of 9), the resident memory and
-#   threads at the main screen, and KEYPOLL calls a second in a tight loop.
+#   threads at the main screen, and KEYPOLL calls a second in a tight loop;
+#   then, with a sound server running (a private PulseAudio server with a
+#   null sink, where pulseaudio is installed): the CPU and wake-ups at the
+#   main screen from 1 s to 10 s after a sound and from 10 s on, between the
+#   keys of a puzzle in which each key sounds, the delay of a tone after the
+#   audio device has rested, and DOSBox waiting with its sound on; last, one
+#   custom word search of RELATION in the window (custom_search_window, see
+#   bench_custom_search.cpp): its processor time against its time to the
+#   last new word, and the time-of-day texts it made.
 #
 #   bench/waiting.sh LEXATON_BINARY GAME_DIR [SECONDS]
 #
 # SECONDS (default 20) is the length of each idle measurement. GAME_DIR is
-# copied first, so the run changes nothing in it. The line editor and the
-# KEYPOLL loop run in lexaton-bench-window, built beside the game. Needs
-# Xvfb, xdotool, a C compiler, the X test extension's headers (libxtst-dev)
-# and SDL2's (libsdl2-dev); dosbox for its column.
+# copied first, so the run changes nothing in it. The line editor, the
+# KEYPOLL loop and the tones run in lexaton-bench-window, built beside the
+# game. Needs Xvfb, xdotool, a C compiler, the X test extension's headers
+# (libxtst-dev) and SDL2's (libsdl2-dev); dosbox for its column; pulseaudio
+# (and pacat, of pulseaudio-utils) for the figures with a sound server.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/common.bash"
 
@@ -43,11 +52,13 @@ unset WAYLAND_DISPLAY
 
 # CPU time in ns of a process and all its threads (the scheduler's own
 # count, finer than the clock ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+# awk's "%d" stops at 2^31 - 1 (2.1 s) here: the sum is printed as a
+# float with no decimals, exact to 2^53 ns.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # Times its threads went to sleep or were put aside: one a wake-up.
 switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { printf "%d", s }'
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { printf "%.0f", s }'
 }
 status_field() { awk -v f="$2:" '$1 == f { print $2 }' /proc/"$1"/status; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
@@ -79,15 +90,16 @@ stop() {
     game_pid=""
 }
 
-# idle NAME: over the measuring window, the CPU as % of one core and the
-# wake-ups a second; then the resident memory (MB) and threads.
+# idle NAME [SECONDS]: over the measuring window (default $seconds), the CPU
+# as % of one core and the wake-ups a second; then the resident memory (MB)
+# and threads.
 idle() {
     kill -0 "$game_pid" 2>/dev/null || { echo "$1 ended early:" >&2; cat "$scratch/$1.log" >&2; exit 1; }
-    local c0 s0 c1 s1
+    local c0 s0 c1 s1 length=${2:-$seconds}
     c0=$(cpu_ns "$game_pid"); s0=$(switches "$game_pid")
-    sleep "$seconds"
+    sleep "$length"
     c1=$(cpu_ns "$game_pid"); s1=$(switches "$game_pid")
-    awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t="$seconds" \
+    awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t="$length" \
         'BEGIN { printf "%.3f %.1f", 100 * c / 1e9 / t, s / t }'
     printf ' %s %s\n' "$(awk '{ printf "%.1f", $1 / 1024 }' <<<"$(status_field "$game_pid" VmRSS)")" \
         "$(status_field "$game_pid" Threads)"
@@ -185,6 +197,70 @@ if command -v dosbox >/dev/null; then
     dos_window="window at $(grep . "$scratch/dtitles" | median)"
 fi
 
+# With a sound server: the game at its main screen after a sound (the sound
+# turned off with T and on again with T, which plays its tone), then in a
+# puzzle where each key checks the empty word (the notice and the buzz).
+lx_s1_cpu=- lx_s1_wake=- lx_s10_cpu=- lx_s10_wake=- lx_keys_cpu=- lx_keys_wake=- lx_puzzle_cpu=-
+lx_puzzle_wake=- lx_tone=- lx_tone_asleep=- dos_s_cpu=- dos_s_wake=- lx_s1_rss=- lx_s1_threads=- lx_s10_rss=-
+lx_s10_threads=- sound_note="no sound server (pulseaudio is not installed)"
+bench_pulse
+if [ ${#pulse_env[@]} -gt 0 ]; then
+    sound_note="PulseAudio $(pulseaudio --version | awk '{ print $2 }'), a private server, a null sink kept running by pacat playing silence"
+    bench_pulse_keeper start
+    launch sound "${pulse_env[@]}" SDL_AUDIODRIVER=pulseaudio -- "$binary"
+    main_screen sound
+    "$scratch/keysend" "$scratch/sound.keys" t 1500 t 0
+    sleep 1.1  # the tone lasts 27 ms: from 1 s after its end
+    read -r lx_s1_cpu lx_s1_wake lx_s1_rss lx_s1_threads < <(idle sound 8.9)
+    sleep 0.5
+    read -r lx_s10_cpu lx_s10_wake lx_s10_rss lx_s10_threads < <(idle sound)
+    "$scratch/keysend" "$scratch/sound.keys" c 1500 Return 1500
+    # Down every 5 s; each check shows its notice for 1 s, then buzzes for
+    # 125 ms. Measured from 3 s to 5 s after each key, and over the whole.
+    keys=6 between_cpu=0 between_switches=0
+    p0=$(cpu_ns "$game_pid"); q0=$(switches "$game_pid")
+    for _ in $(seq $keys); do
+        "$scratch/keysend" "$scratch/sound.keys" Down 3000
+        c0=$(cpu_ns "$game_pid"); s0=$(switches "$game_pid")
+        sleep 2
+        c1=$(cpu_ns "$game_pid"); s1=$(switches "$game_pid")
+        between_cpu=$((between_cpu + c1 - c0)) between_switches=$((between_switches + s1 - s0))
+    done
+    p1=$(cpu_ns "$game_pid"); q1=$(switches "$game_pid")
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended early:" >&2; cat "$scratch/sound.log" >&2; exit 1; }
+    read -r lx_keys_cpu lx_keys_wake < <(awk -v c=$between_cpu -v s=$between_switches -v t=$((2 * keys)) \
+        'BEGIN { printf "%.3f %.1f\n", 100 * c / 1e9 / t, s / t }')
+    read -r lx_puzzle_cpu lx_puzzle_wake < <(awk -v c=$((p1 - p0)) -v s=$((q1 - q0)) -v t=$((5 * keys)) \
+        'BEGIN { printf "%.3f %.1f\n", 100 * c / 1e9 / t, s / t }')
+    stop
+    # A tone after the device rested, and one while it is still open; then
+    # the same on the null sink left to sleep between its ticks.
+    lx_tone=$(env "${pulse_env[@]}" SDL_AUDIODRIVER=pulseaudio "$helper" tone-delay 7 2>>"$scratch/tone.log" || echo -)
+    bench_pulse_keeper stop
+    lx_tone_asleep=$(env "${pulse_env[@]}" SDL_AUDIODRIVER=pulseaudio "$helper" tone-delay 7 2>>"$scratch/tone.log" || echo -)
+    if command -v dosbox >/dev/null; then
+        dosbox_run "${pulse_env[@]}" SDL_AUDIODRIVER=pulse
+        sleep 5
+        read -r dos_s_cpu dos_s_wake _ _ < <(idle dosbox)
+        stop
+    fi
+fi
+read -r tone_rested tone_open tone_rested_last tone_open_last tone_rests _ <<<"$lx_tone - - - - -"
+
+# One custom word search of RELATION in the window, to its own end (31 s
+# after its last new word), without a sound device as in custom_search.sh:
+# the processor time it used against its time to the last word, and the
+# time-of-day texts it made.
+search=$(dirname "$binary")/bench/custom_search_window
+cs_cpu=- cs_last=- cs_end=- cs_texts=- cs_candidates=-
+if [ -x "$search" ]; then
+    rm -rf "$scratch/game" && cp -a "$game" "$scratch/game"
+    if env SDL_AUDIODRIVER=dummy "$search" "$scratch/game" 60 RELATION >"$scratch/search.out" 2>"$scratch/search.log"; then
+        read -r cs_candidates cs_last cs_end cs_cpu cs_texts < <(awk '$1 == "RELATION" { print $4, $8, $9, $10, $11 }' \
+            "$scratch/search.out")
+    fi
+fi
+
 row() { printf '| %s | %s | %s | %s |\n' "$@"; }
 row "Figure" "LEXATON" "DOSBox" "Goal"
 row "---" "---" "---" "---"
@@ -195,7 +271,28 @@ row "key press to the changed picture, median, ms" "$lx_latency" "–" "under 16
 row "launch to the title picture, median of 9, ms" "$lx_title" "$dos_window" "under 80"
 row "resident memory at the main screen, MB (threads)" "$lx_rss ($lx_threads)" "$dos_rss ($dos_threads)" "under 40"
 row "KEYPOLL calls a second in a tight loop with no key" "$lx_polls" "–" "over 1 000 000"
+row "with a sound server: CPU 1 s to 10 s after a sound, % (DOSBox: waiting, its sound on)" "$lx_s1_cpu" "$dos_s_cpu" "under 0.05"
+row "wake-ups a second then" "$lx_s1_wake" "$dos_s_wake" "at most 2"
+row "with a sound server: CPU from 10 s after a sound on, %" "$lx_s10_cpu" "–" "under 0.05"
+row "wake-ups a second then" "$lx_s10_wake" "–" "at most 2"
+row "in a puzzle, a key that sounds every 5 s: CPU between keys (3 s to 5 s after each), %" "$lx_keys_cpu" "–" "under 0.05"
+row "wake-ups a second between keys" "$lx_keys_wake" "–" "at most 2"
+row "the same puzzle over the whole 30 s, keys and sounds included: CPU %, wake-ups a second" "$lx_puzzle_cpu, $lx_puzzle_wake" "–" "–"
+row "a tone after the audio device rested: ms to the device's request for its first sample, median of 7" "$tone_rested" "–" "under 10"
+row "CPU of one custom search of RELATION, s (its time to the last word, s)" "$cs_cpu ($cs_last)" "–" "at most the time to the last word + 1"
+row "time-of-day texts made in that search of $cs_end s ($cs_candidates candidates)" "$cs_texts" "–" "one a new word and a change of second"
 echo
+echo "with a sound server, resident memory (MB) and threads: 1 s to 10 s after a sound $lx_s1_rss ($lx_s1_threads)," \
+    "from 10 s on $lx_s10_rss ($lx_s10_threads)"
+echo "sound: $sound_note"
+if [ "$lx_tone" != - ]; then
+    echo "tone of 11 ms, ms from the call to the device's request for its first / its last sample (medians of 7):"
+    echo "  after a rest $tone_rested / $tone_rested_last, with the device open $tone_open / $tone_open_last" \
+        "(-1: not asked for before the sound was over); $tone_rests found the device at rest"
+    read -r a b c d e _ <<<"$lx_tone_asleep - - - - -"
+    echo "  on the null sink with nothing else playing (it asks a new stream for its second buffer at its next"
+    echo "  2-second tick): after a rest $a / $c, with the device open $b / $d; $e found the device at rest"
+fi
 echo "key to picture, each key (ms): $lx_latencies"
 echo "launch to title, each run (ms): $(tr '\n' ' ' <"$scratch/titles")"
 [ -s "$scratch/dtitles" ] 2>/dev/null && echo "DOSBox launch to first picture, each run (ms): $(tr '\n' ' ' <"$scratch/dtitles")"

@@ -8,12 +8,23 @@
 //   lexaton-bench-window present W H      the window at W x H: the processor
 //                                         time of presenting the whole window
 //                                         and of presenting one changed cell
+//   lexaton-bench-window tone-delay N     N tones of 11 ms, each 2 s after the
+//                                         one before (the device at rest), then N
+//                                         each 20 to 31 ms after the one before
+//                                         (the device still open): the medians of
+//                                         the time from the call to the moment
+//                                         the device asked for the tone's first
+//                                         sample, rested and open, then for its
+//                                         last sample, and how many found the
+//                                         device at rest
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
@@ -24,7 +35,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lexaton-bench-window editor | keypoll SECONDS | present W H\n");
+    std::fprintf(stderr, "usage: lexaton-bench-window editor | keypoll SECONDS | present W H | tone-delay N\n");
     return 2;
 }
 
@@ -39,7 +50,9 @@ void a_screen() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string mode = argv[1];
-    if (mode != "editor" && !(mode == "keypoll" && argc == 3) && !(mode == "present" && argc == 4)) return usage();
+    if (mode != "editor" && !(mode == "keypoll" && argc == 3) && !(mode == "present" && argc == 4) &&
+        !(mode == "tone-delay" && argc == 3))
+        return usage();
     if (!platform_start(1, argv)) return 1;
     a_screen();
     if (mode == "editor") {
@@ -74,6 +87,47 @@ int main(int argc, char** argv) {
         const double cell = (cpu_ms() - t0) / N;
         std::printf("%dx%d: whole window %.2f ms, one cursor cell %.3f ms of processor time a present\n", w, h,
                     whole, cell);
+        platform_exit(0);
+    }
+    if (mode == "tone-delay") {
+        const int n = std::max(1, std::atoi(argv[2]));
+        // One tone of 11 ms (longer than a buffer of the device): the ms
+        // from the call to the moments the device asked for its first and
+        // its last sample (-1: not before the tone was over).
+        struct Delay {
+            double first, last;
+        };
+        auto tone = [] {
+            const auto called = SteadyClock::now();
+            TONE(800, 0.2);
+            SteadyClock::time_point first, last;
+            sdl_sound_taken(first, last);
+            const auto ms = [&](SteadyClock::time_point t) {
+                return t < called ? -1.0 : std::chrono::duration<double, std::milli>(t - called).count();
+            };
+            return Delay{ms(first), ms(last)};
+        };
+        auto median = [](const std::vector<Delay>& v, double Delay::*of) {
+            std::vector<double> x;
+            for (const Delay& d : v) x.push_back(d.*of);
+            std::sort(x.begin(), x.end());
+            return x[x.size() / 2];
+        };
+        int16_t c = 0, s = 0;
+        tone();  // the sound system opened
+        std::vector<Delay> rested, open;
+        int seen_rests = 0;
+        for (int i = 0; i < n; ++i) {
+            key_take_waiting(c, s, 37);  // two seconds: the device rests
+            seen_rests += sdl_sound_is_resting();
+            rested.push_back(tone());
+        }
+        for (int i = 0; i < n; ++i) {
+            sleep_ms(20 + 10.7 * i / n);  // over a whole buffer of the device
+            open.push_back(tone());
+        }
+        std::printf("%.2f %.2f %.2f %.2f %d/%d\n", median(rested, &Delay::first), median(open, &Delay::first),
+                    median(rested, &Delay::last), median(open, &Delay::last), seen_rests, n);
         platform_exit(0);
     }
     const double seconds = std::atof(argv[2]);

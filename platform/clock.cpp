@@ -68,8 +68,29 @@ void sleep_ms(double ms) {
     if (ms > 0) backend_sleep(ms);
 }
 
+int32_t second_of_day() {
+    return static_cast<int32_t>(static_cast<long>(std::floor(backend_clock().ms_since_midnight / 1000.0)) % 86400);
+}
+
+// Seconds since the clock's origin, the day included, so that a second
+// after midnight comes after one before it.
+int64_t second_target(int32_t second) {
+    const ClockReading now = backend_clock();
+    const int64_t day = days_from_civil(now.year, now.month, now.day) * 86400;
+    const int64_t at = day + second;
+    const int64_t current = day + static_cast<int64_t>(std::floor(now.ms_since_midnight / 1000.0));
+    return at < current ? at + 86400 : at;
+}
+
+double ms_until_second(int64_t target) {
+    const ClockReading now = backend_clock();
+    const double left = static_cast<double>(target - days_from_civil(now.year, now.month, now.day) * 86400) * 1000.0 -
+                        now.ms_since_midnight;
+    return left > 0 ? left : 0;
+}
+
 std::string time_of_day() {
-    const long seconds = static_cast<long>(std::floor(backend_clock().ms_since_midnight / 1000.0)) % 86400;
+    const long seconds = second_of_day();
     char text[16];
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return text;

@@ -17,3 +17,9 @@ void deliver_close();
 // otherwise at least a microsecond.
 int64_t tick_change_target(uint32_t n);
 double ms_until_tick_change(int64_t target);
+
+// The time of day's second `second` (0-86399) as a moment counted like the
+// tick changes (the next time the clock shows it, or now), and how long
+// until it comes: 0 once it has come.
+int64_t second_target(int32_t second);
+double ms_until_second(int64_t target);

@@ -244,6 +244,29 @@ void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes) 
     key_take(character, scan);
 }
 
+// One poll as key_take makes it, then, with the buffer still empty, the
+// wait for the host up to the second's moment, then the clock: the same
+// turns as a loop of key_take that reads the clock after each poll.
+void key_take_until(int16_t& character, int16_t& scan, int32_t second) {
+    const int64_t target = second_target(second);
+    for (;;) {
+        deliver_close();
+        if (!typeahead.empty()) {
+            key_take(character, scan);
+            return;
+        }
+        const double left = ms_until_second(target);
+        if (left > 0) {
+            backend_wait_key(left);
+            deliver_close();
+        }
+        if (ms_until_second(target) <= 0) {
+            character = scan = 0;
+            return;
+        }
+    }
+}
+
 int16_t keypad_character(int16_t character, int16_t scan) {
     return (character & 0xFF) == KEY_CURSOR_BLOCK && scan != 0 ? 0 : character;
 }

@@ -126,6 +126,13 @@ void key_take(int16_t& character, int16_t& scan);  // one pair, or (0, 0) at onc
 // tick counter has changed that many times, giving (0, 0). A screen that
 // waits for a key waits here, never in a loop of key_take.
 void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes);
+// As key_take_waiting, but the wait ends with (0, 0) once the time of day
+// reaches the second `second` (0-86399 since midnight, as time_of_day
+// counts them): the next time the clock shows that second, or at once when
+// it shows it now. Each turn is one poll as key_take makes it, the clock
+// looked at after it, so the scripted back end ends such a wait at the very
+// millisecond a loop of key_take reading the clock after each poll would.
+void key_take_until(int16_t& character, int16_t& scan, int32_t second);
 void GETTOGGLES(bool& insert, bool& caps, bool& num, bool& scroll);
 void SETTOGGLES(bool insert, bool caps, bool num, bool scroll);
 
@@ -136,6 +143,7 @@ int32_t tick_counter();                // ticks since midnight, 0-1573039
 void wait_tick_changes(uint32_t n);    // sleeps until the counter changed n times
 void sleep_ms(double ms);              // a short pause (scan-line waits)
 std::string time_of_day();             // "HH:MM:SS"
+int32_t second_of_day();               // the same time in seconds, 0-86399, without the text
 std::string date_text();               // "MM-DD-YYYY"
 void random_reseed();                  // from the time of day
 double random_fraction();              // [0, 1)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ constexpr int QUIET_SECONDS = 30;      // ... or once the seconds field passes t
 constexpr int16_t CAPITAL_A = 65;      // the abort key; a small a does not stop it
 constexpr int TYPED_CAPACITY = 200;    // the found-words list of a puzzle on a typed word
 constexpr int SHORTEST_WORD = 4;       // the typed word's least length
+constexpr size_t SHORTEST_CANDIDATE = 3;  // the shortest arrangement tried
 
 enum class Ending { Player, Time, Full };
 
@@ -57,6 +59,13 @@ int seconds_since(const std::string& start) {
     return (elapsed[6] - '0') * 10 + (elapsed[7] - '0');
 }
 
+// The second of the day at which the seconds field since start ("HH:MM:SS")
+// first passes QUIET_SECONDS.
+int32_t quiet_end(const std::string& start) {
+    const auto two = [&](size_t at) { return (start[at] - '0') * 10 + (start[at + 1] - '0'); };
+    return ((two(0) * 60 + two(3)) * 60 + two(6) + QUIET_SECONDS + 1) % 86400;
+}
+
 // A length from 1 to n, drawn again while it is below 3.
 int draw_length(int n) {
     int length = 0;
@@ -76,6 +85,8 @@ struct Search {
     WordList masks = make_word_list(TYPED_CAPACITY);  // what the panel shows
     int count = 0;
     std::string start;                  // time of day of the start or the last new word
+    int32_t checked_second = -1;        // the second of the day the time rule was last judged at
+    size_t reachable = 0;               // the words there are to find
 };
 
 bool already_found(const Search& s, const std::string& word) {
@@ -113,14 +124,33 @@ bool try_candidate(Search& s, std::string candidate) {
     }
 }
 
-// One key poll per candidate; only the capital A is acted on.
+// Every word there is has been found: no candidate can find another, so
+// none is drawn. The search sleeps until a key or the moment its time rule
+// ends it, with the same polls and the same tests after each as while it
+// draws, so it ends at the very moment and by the same key it would have.
+Ending rest(const Search& s) {
+    for (;;) {
+        int16_t character = 0, scan = 0;
+        key_take_until(character, scan, quiet_end(s.start));
+        if (character == CAPITAL_A) return Ending::Player;
+        if (seconds_since(s.start) > QUIET_SECONDS) return Ending::Time;
+    }
+}
+
+// One key poll per candidate; only the capital A is acted on. The time
+// rule can only change its answer when the clock's second does.
 Ending search_loop(Search& s) {
     std::string candidate;
     while (s.count < WORD_LIMIT) {
+        if (static_cast<size_t>(s.count) >= s.reachable) return rest(s);
         int16_t character = 0, scan = 0;
         KEYPOLL(character, scan);
         if (character == CAPITAL_A) return Ending::Player;
-        if (seconds_since(s.start) > QUIET_SECONDS) return Ending::Time;
+        const int32_t second = second_of_day();
+        if (second != s.checked_second) {
+            s.checked_second = second;
+            if (seconds_since(s.start) > QUIET_SECONDS) return Ending::Time;
+        }
         random_order(static_cast<int16_t>(s.n), s.order);
         do {
             const int length = draw_length(s.n);
@@ -133,11 +163,34 @@ Ending search_loop(Search& s) {
 
 }  // namespace
 
+// A candidate is any arrangement of 3 to n of W's letters (each letter of W
+// used at most once), looked up as it is unless it is W; a plural tried
+// after a word without an S is one more such arrangement, since that word
+// left W's S unused. So the words the search can find are the words of the
+// dictionary within W's letters, W aside, that a look-up finds.
+std::vector<std::string> custom_search_words(const std::string& W) {
+    std::vector<std::string> within;
+    std::set<std::string> words;
+    if (dictionary_words_within(W, SHORTEST_CANDIDATE, within) != DICTIONARY_PRESENT) return {};
+    for (const std::string& word : within) {
+        if (word == W || words.count(word)) continue;
+        int16_t code = DICTIONARY_LOOK_UP;
+        DICTIONARY(word, code);
+        if (code == DICTIONARY_PRESENT) words.insert(word);
+    }
+    return {words.begin(), words.end()};
+}
+
 void custom_search(const std::string& W) {
     Search s;
     s.word = W;
     s.n = static_cast<int>(W.size());
     s.has_s = W.find('S') != std::string::npos;
+    // A candidate with small letters is found as its capitals are: such a
+    // word is searched to the end by the time rule, with no rest.
+    std::string capitals = W;
+    UPCASE(capitals);
+    s.reachable = capitals == W ? custom_search_words(W).size() : static_cast<size_t>(-1);
 
     text_window(3, 56, 16, 76, 0, 0, 0, 14, " WORDS FOUND: 0");
     s.start = time_of_day();

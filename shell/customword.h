@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The dialog, the word entry in the main screen's word field and, for a word
 // of 4 to 8 letters, the search. True when a puzzle is ready to start with
@@ -18,3 +19,9 @@ bool INPUTWORD();
 // set. Ended by a capital A, by 31 seconds without a new word, or at 1000
 // words.
 void custom_search(const std::string& W);
+
+// The words a search on W (in capitals) can find, given time: every word of
+// the dictionary of 3 letters or more spelt with W's letters, W itself
+// aside, that a look-up finds; in alphabetical order. Once it has found
+// them all, the search draws no more candidates and only waits for its end.
+std::vector<std::string> custom_search_words(const std::string& W);

@@ -25,6 +25,7 @@
 // behind it, so the space is used again.
 #include "words/dictionary.h"
 
+#include <array>
 #include <cerrno>
 #include <string_view>
 
@@ -316,4 +317,36 @@ void dictionary_close() {
 void dictionary_use_file(const std::string& path) {
     dictionary_close();
     file_name = path;
+}
+
+namespace {
+
+// Whether word takes no letter more often than letters holds it, given
+// the count of each byte in letters (taken and put back).
+bool spelt_from(const std::string& word, std::array<int, 256>& have) {
+    size_t taken = 0;
+    bool spelt = true;
+    while (taken < word.size() && spelt) spelt = --have[static_cast<unsigned char>(word[taken++])] >= 0;
+    for (size_t i = 0; i < taken; ++i) ++have[static_cast<unsigned char>(word[i])];
+    return spelt;
+}
+
+}  // namespace
+
+int16_t dictionary_words_within(const std::string& letters, size_t shortest, std::vector<std::string>& words) {
+    words.clear();
+    if (const int16_t failure = current_dictionary(true)) return failure;
+    std::array<int, 256> have{};
+    for (unsigned char c : letters) ++have[c];
+    for (int32_t r = 1; r <= records; ++r) {
+        RecordReader reader = read_record(record_at(r));
+        // A record whose first item is empty holds no words, for the walk
+        // of a look-up as here.
+        if (!first_record_word(reader)) continue;
+        do {
+            if (reader.word.size() >= shortest && reader.word.size() <= letters.size() && spelt_from(reader.word, have))
+                words.push_back(reader.word);
+        } while (next_record_word(reader));
+    }
+    return PRESENT;
 }

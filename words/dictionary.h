@@ -47,3 +47,11 @@ void dictionary_close();
 // in the current directory until then). The data tool checks the dictionary
 // it builds through this.
 void dictionary_use_file(const std::string& path);
+
+// Every word of the file that can be spelt with the letters of `letters`
+// (each used at most as often as it stands there) and has at least
+// `shortest` of them, in the file's order, a word that stands twice given
+// twice: the walk of every record, item by item, as the look-ups read them.
+// Answers as a look-up does: DICTIONARY_PRESENT when the file was read,
+// otherwise its code (missing, or why it cannot be read), words then empty.
+int16_t dictionary_words_within(const std::string& letters, size_t shortest, std::vector<std::string>& words);

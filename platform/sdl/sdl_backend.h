@@ -14,17 +14,31 @@ using SteadyClock = std::chrono::steady_clock;
 // and window events; keys stay queued.
 void sdl_wait_until(SteadyClock::time_point deadline);
 
-// The speaker. Opening the audio device takes a tenth of a second or more,
-// so it is not done before the first picture: it is opened during the first
-// long wait, or by the first sound, whichever comes first (a missing device
-// is no error). A wait for a key ten seconds or more after the last sound
-// closes it (an open device wakes the program for every buffer it plays,
-// even of silence); the next long wait or sound opens it again.
+// The speaker. Opening the sound system takes a tenth of a second or more
+// on some machines, so it is not done before the first picture: it is
+// opened during the first long wait, or by the first sound, whichever comes
+// first (a missing device is no error). An open audio device wakes the
+// program for every buffer it plays, even of silence: it rests (is let go)
+// as soon as what it played has been heard, and the next sound opens it
+// again (sdl_sound_rest, called while the program waits or polls). A wait
+// for a key ten seconds or more after the last sound also closes the sound
+// system; the next long wait or sound opens it again.
 void sdl_sound_open();
 void sdl_sound_close();
-bool sdl_sound_is_open();
+bool sdl_sound_is_open();  // the sound system, the device open or resting
 // When the device was opened or last finished a sound.
 SteadyClock::time_point sdl_sound_last_used();
+// Lets the device go once its silence has lasted long enough; the time
+// until it should be asked again (zero: no device open).
+SteadyClock::duration sdl_sound_rest(SteadyClock::time_point now);
+// For the window's own tests and benchmarks: whether the device rests now,
+// how often it has, the moments the device asked for the latest sound's
+// first and last samples, and the disk driver (SDL_AUDIODRIVER=disk, which
+// writes what it plays to a file at a device's pace) taken as a device.
+bool sdl_sound_is_resting();
+uint64_t sdl_sound_rests();
+void sdl_sound_taken(SteadyClock::time_point& first, SteadyClock::time_point& last);
+void sdl_sound_take_any_driver();
 
 // The program as a desktop program (platform/sdl/desktop.cpp).
 // --help and --version answer and end the program; false, with a message,

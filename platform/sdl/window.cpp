@@ -246,6 +246,8 @@ void sdl_wait_until(SteadyClock::time_point deadline) {
         }
         int ms = whole_ms_up(left) - 1;
         if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
+        const auto rest = sdl_sound_rest(now);
+        if (rest.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(rest)));
         wait_for_event(ms);
     }
 }
@@ -272,17 +274,23 @@ void backend_idle_poll() {
     if (now - last_pump < PUMP_EVERY) return;
     take_events();
     present_if_due(now);
+    sdl_sound_rest(now);
 }
 
 // The game waits for a key: what it drew is shown at once, then the program
 // sleeps in the event queue until something comes or the wait's own end
-// (the editor's next tick). An audio device left open wakes the program for
-// every buffer it plays, even of silence: after a while without sound it is
-// closed, and the next long wait or sound opens it again.
+// (the editor's next tick). The audio device rests once its last sound has
+// been heard; after a while without sound the sound system is closed too,
+// and the next long wait or sound opens it again.
 void backend_wait_key(double ms) {
     auto now = SteadyClock::now();
     if (picture_changed()) present(now);
     int timeout = ms < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(ms)));
+    const auto device_rest = sdl_sound_rest(now);
+    if (device_rest.count() > 0) {
+        const int until_rest = std::max(1, whole_ms_up(device_rest));
+        if (timeout < 0 || until_rest < timeout) timeout = until_rest;
+    }
     if (sdl_sound_is_open()) {
         const auto rest = sdl_sound_last_used() + SOUND_REST;
         if (now >= rest) {

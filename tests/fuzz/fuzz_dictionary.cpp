@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/fuzz/input_words.h"
 #include "tests/words/dictionary_reader.h"
 #include "words/dictionary.h"
 #include "tests/support/work_folder.h"
@@ -51,21 +52,8 @@ void check(bool fact) {
 
 // The dictionary of the words among the bytes: a file that obeys the rules.
 std::string packed_words(const uint8_t* data, size_t size) {
-    std::vector<std::string> words;
-    std::string word;
-    for (size_t i = 0; i <= size; ++i) {
-        const char c = i < size ? static_cast<char>(data[i] & 0xDF) : '\0';  // a-z become A-Z
-        if (c >= 'A' && c <= 'Z') {
-            if (word.size() < 20) word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
     std::string file, bad;
-    check(dictionary_pack(words, file, bad));
+    check(dictionary_pack(input_words(data, size, 20), file, bad));
     return file;
 }
 

@@ -4,13 +4,13 @@
 // words read from the input, packed into a dictionary, make a file that
 // obeys the format's rules (read by the tests' own reader, which shares no
 // code with the game) and holds exactly those words.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/fuzz/input_words.h"
 #include "tests/words/dictionary_reader.h"
 #include "words/dictionary_record.h"
 
@@ -56,20 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!words.empty()) check(walked(again) == words);
     }
 
-    // The runs of capitals of the input, sorted, packed.
-    std::vector<std::string> words;
-    std::string word;
-    for (size_t i = 0; i <= size; ++i) {
-        const char c = i < size ? static_cast<char>(data[i]) : '\0';
-        if (c >= 'A' && c <= 'Z' && word.size() < 126) {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
+    // The words of the input, packed.
+    const std::vector<std::string> words = input_words(data, size, 126);
     std::string file, bad;
     check(dictionary_pack(words, file, bad));
     const DictionaryImage image = read_dictionary_strictly(file);

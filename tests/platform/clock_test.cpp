@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 #include "platform/backend.h"
 #include "platform/headless/testing.h"
@@ -115,3 +116,39 @@ TEST_F(Clock, RandomSequenceFollowsTheTimerTick) {
 }
 
 }  // namespace
+
+// The host's clock, as the window and the tools read it: the local date and
+// time of day of the system, and from the first reading on running with the
+// system's monotonic clock, never with a change of the time of day.
+TEST(HostClock, StartsAtTheLocalTimeAndRunsWithTheMonotonicClock) {
+    timespec real {};
+    clock_gettime(CLOCK_REALTIME, &real);
+    tm local {};
+    localtime_r(&real.tv_sec, &local);
+    const ClockReading first = host_clock_reading();
+    const double local_ms = ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0;
+    // Read within a second of the system's own local time (a midnight in
+    // between aside).
+    if (first.day == local.tm_mday) {
+        EXPECT_EQ(first.year, local.tm_year + 1900);
+        EXPECT_EQ(first.month, local.tm_mon + 1);
+        EXPECT_NEAR(first.ms_since_midnight, local_ms, 1500.0);
+    }
+    const auto monotonic_ms = [] {
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
+    for (const double pause_ms : {20.0, 150.0}) {
+        const double m0 = monotonic_ms();
+        const ClockReading a = host_clock_reading();
+        const timespec pause{0, static_cast<long>(pause_ms * 1e6)};
+        nanosleep(&pause, nullptr);
+        const ClockReading b = host_clock_reading();
+        const double m1 = monotonic_ms();
+        if (a.day != b.day) continue;  // midnight came in between
+        const double advanced = b.ms_since_midnight - a.ms_since_midnight;
+        EXPECT_GE(advanced, pause_ms) << pause_ms;
+        EXPECT_LE(advanced, m1 - m0 + 0.01) << pause_ms;
+    }
+}

@@ -310,3 +310,49 @@ TEST(KeysDeathTest, TheCloseComesAtTheNextKeyPollAndTheEndFailsATest) {
 }
 
 }  // namespace
+
+// A wait for a key until a second of the day: a poll of 1 ms a turn, the
+// clock looked at after each, so it ends at the first poll that finds the
+// clock at that second, or with the key a poll takes first. A key that the
+// script queues at the poll that reaches the second stays for the next poll.
+TEST(Keys, WaitUntilASecondEndsAtThePollThatReachesIt) {
+    struct Case {
+        const char* what;
+        int month, day;
+        double start_ms;  // the time of day at the start
+        const char* script;
+        int32_t second;
+        double ends_ms;   // virtual time of the end
+        int16_t character;
+        int16_t left;     // the key the next poll takes
+    };
+    constexpr double NINE = 9 * 3600000.0;
+    const Case cases[] = {
+        {"no key", 1, 1, NINE + 250, "", 9 * 3600 + 5, 4750, 0, 0},
+        {"a key first", 1, 1, NINE + 250, "wait 2s\nkey x\n", 9 * 3600 + 5, 2001, 'x', 0},
+        {"a key queued as the second comes", 1, 1, NINE + 4990, "wait 9ms\nkey x\n", 9 * 3600 + 5, 10, 0, 'x'},
+        {"over midnight", 12, 31, 86398500.0, "", 0, 1500, 0, 0},
+        {"the second already on the clock", 1, 1, NINE + 5400, "key x\n", 9 * 3600 + 5, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_reset();
+        headless_set_clock(2026, c.month, c.day, c.start_ms);
+        std::string error;
+        ASSERT_TRUE(headless_script(c.script, error)) << error;
+        int16_t character = -1, scan = -1;
+        key_take_until(character, scan, c.second);
+        EXPECT_EQ(headless_virtual_ms(), c.ends_ms);
+        EXPECT_EQ(character, c.character);
+        if (c.character == 0) {
+            EXPECT_EQ(scan, 0);
+            EXPECT_EQ(second_of_day(), c.second);
+        }
+        if (c.month == 12) {
+            EXPECT_EQ(date_text(), "01-01-2027") << "the clock ran into the new year";
+        }
+        if (c.left == 0) continue;
+        key_take(character, scan);
+        EXPECT_EQ(character, c.left);
+    }
+}

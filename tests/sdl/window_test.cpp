@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "platform/cups/printer.h"
 #include "platform/sdl/sdl_backend.h"
@@ -137,6 +143,50 @@ TEST_F(WindowTest, APollSeesAKeyWhileTheProgramWorks) {
     while (character == 0 && std::chrono::steady_clock::now() < give_up);
     EXPECT_EQ(character, 'b');
     EXPECT_EQ(scan, 48);
+}
+
+// The samples the disk driver wrote (32-bit floats, one channel).
+std::vector<float> samples_in(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The audio device is let go once its sound has been heard, on silence
+// (what it wrote ends in zeros, so no click), and the next sound wakes it
+// and is played whole. SDL's disk driver stands in for a sound card: it
+// writes what it plays to a file at a card's pace (and starts the file
+// anew at each opening, so the file holds what the device played after it
+// woke).
+TEST_F(WindowTest, TheAudioDeviceRestsOnceItsSoundIsHeardAndWakesForTheNext) {
+    const std::string file = "/tmp/lexaton-disk-audio-" + std::to_string(getpid()) + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    sdl_sound_close();
+    sdl_sound_take_any_driver();
+    const uint64_t rests = sdl_sound_rests();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        TONE(800, 2);
+        EXPECT_TRUE(sdl_sound_is_open());
+        EXPECT_FALSE(sdl_sound_is_resting()) << "the sound's last buffers are still being heard";
+        key_take_waiting(character, scan, 6);  // a third of a second without a key
+        EXPECT_TRUE(sdl_sound_is_resting());
+        EXPECT_EQ(sdl_sound_rests(), rests + round);
+    }
+    sdl_sound_close();  // and the file written whole
+    EXPECT_FALSE(sdl_sound_is_open());
+    const std::vector<float> samples = samples_in(file);
+    ASSERT_GT(samples.size(), 48000u * 110 / 1000) << "the tone's 110 ms were written";
+    float loudest = 0;
+    for (float x : samples) loudest = std::max(loudest, std::fabs(x));
+    EXPECT_GT(loudest, 0.2f);
+    for (size_t i = samples.size() - 48000 * 20 / 1000; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0.0f) << "sample " << i << " of " << samples.size();
+    std::remove(file.c_str());
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 bool close_handler() { platform_exit(7); }

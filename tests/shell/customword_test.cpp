@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "shell/customword.h"
 #include "tests/support/drawn.h"
+#include "tests/support/work_folder.h"
 #include "tests/support/scenario.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/programfont.h"
@@ -179,6 +182,40 @@ TEST(CustomWord, FindsTheWordsOfTheTypedWordAndTheirPlurals) {
     EXPECT_GT(plurals, 0) << "no plural came after its word: the rule was never seen at work";
 }
 
+// The words a search can find, given time, which it counts before it
+// starts so that it can stop drawing once it has found them all: every
+// arrangement of 3 letters or more of the typed word's letters, each used
+// at most as often as it stands there, that the dictionary holds, the typed
+// word aside but not its anagrams. A plural after a word without an S
+// reaches no word beyond those: that word left the S unused.
+TEST(CustomWord, TheWordsThereAreToFindAreThoseWithinTheTypedWordsLetters) {
+    const WorkFolder work("words-to-find");
+    const std::string file = work.path.string() + "/LEXATON.DIC";
+    std::ofstream(file, std::ios::binary)
+        << dictionary_of({"ACT", "ACTS", "ART", "ARTS", "CAT", "CATS", "OTTO", "RAT", "RATS", "SAT", "SATS", "SCAT",
+                          "SCATS", "STAR", "TACO", "TAR", "TARS", "TOO", "TOOT", "TOT", "TOTS", "TSAR", "TSARS"});
+    dictionary_use_file(file);
+    struct Case {
+        const char* word;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"CATS", {"ACT", "ACTS", "CAT", "SAT", "SCAT"}},                 // SATS and SCATS need two Ss
+        {"SCATS", {"ACT", "ACTS", "CAT", "CATS", "SAT", "SATS", "SCAT"}},
+        {"STAR", {"ART", "ARTS", "RAT", "RATS", "SAT", "TAR", "TARS", "TSAR"}},  // ARTS, TSAR: anagrams
+        {"TOOT", {"OTTO", "TOO", "TOT"}},                                 // two Os, two Ts
+        {"TOTS", {"TOT"}},                                                // one O: no TOO, OTTO or TOOT
+        {"TACO", {"ACT", "CAT"}},                                         // never the word itself,
+        {"OCTA", {"ACT", "CAT", "TACO"}},                                 // ... but its anagram
+        {"XYZZY", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(custom_search_words(c.word), c.words) << c.word;
+    std::filesystem::remove(file);
+    dictionary_close();
+    EXPECT_TRUE(custom_search_words("CATS").empty()) << "no dictionary, no word";
+    dictionary_use_file("LEXATON.DIC");
+}
+
 // During the search the panel shows a question mark a letter, newest on top,
 // with the count in its title; words found count in a puzzle on the typed
 // word.
@@ -236,6 +273,26 @@ TEST(CustomWord, CapitalAStopsTheSearchASmallOneDoesNot) {
             // many unfound.
             EXPECT_EQ(heard.size(), words.size());
             EXPECT_GE(quiet, 30000);
+        }
+    }
+    // The same once every word has been found and the search only waits:
+    // the small a is dropped, the capital A ends it at once.
+    for (const char* key : {"A", "a"}) {
+        SCOPED_TRACE(std::string("all found, then ") + key);
+        GameRun run = play_game(search_script("ABCD", std::string("wait 5s\nkey a\nwait 5s\nkey ") + key + "\nwait 60s\n"),
+                                game_with_players({"AB"}, {{"LEXATON.DIC", dictionary_of({"ABC"})}}));
+        ASSERT_EQ(run.exit_code, 0);
+        const std::vector<Sound> heard = blips(run);
+        ASSERT_EQ(heard.size(), 1u);
+        const std::vector<Sound> clicks = ending_clicks(run, heard[0].start_ms, heard[0].start_ms + 32000);
+        ASSERT_EQ(clicks.size(), 5u);
+        const double quiet = clicks[0].start_ms - heard[0].start_ms;
+        if (std::string(key) == "A") {
+            EXPECT_GT(quiet, 9000);
+            EXPECT_LT(quiet, 10100);
+        } else {
+            EXPECT_GE(quiet, 30000);
+            EXPECT_LE(quiet, 31000 + TICK_MS + 1);
         }
     }
 }

@@ -376,6 +376,38 @@ TEST_F(Dictionary, RecordOpeningWithAnEmptyItemHoldsNoWords) {
     EXPECT_EQ(record(file(), 1), raw_record(",ANT,BEE,"));
 }
 
+// The words within a set of letters: each letter at most as often as the
+// set holds it, at least the shortest length, at most the set's, in the
+// file's order across records (front-coded items decoded), a word standing
+// twice given twice; a record whose first item is empty holds none.
+TEST_F(Dictionary, WordsWithinLettersAreWalkedRecordByRecord) {
+    write_file(record_of({SENTINEL, "AAB", "AB", "ABBA", "ABC"}) + raw_record(",BAA,") +
+               record_of({"BAA", "BAD", "CAB", "CABBAGE"}) + record_of({"CAB", "DAB"}));
+    struct Case {
+        const char* letters;
+        size_t shortest;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"ABC", 3, {"ABC", "CAB", "CAB"}},
+        {"ABC", 2, {"AB", "ABC", "CAB", "CAB"}},
+        {"BAAB", 3, {"AAB", "ABBA", "BAA"}},      // two As, two Bs
+        {"DBACA", 3, {"AAB", "ABC", "BAA", "BAD", "CAB", "CAB", "DAB"}},
+        {"XYZ", 3, {}},
+        {"CABBAGE", 7, {"CABBAGE"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"left over"};
+        EXPECT_EQ(dictionary_words_within(c.letters, c.shortest, words), -1) << c.letters;
+        EXPECT_EQ(words, c.words) << c.letters << " from " << c.shortest;
+    }
+    fs::remove("LEXATON.DIC");
+    dictionary_close();
+    std::vector<std::string> words{"left over"};
+    EXPECT_EQ(dictionary_words_within("ABC", 3, words), 53);
+    EXPECT_TRUE(words.empty());
+}
+
 TEST_F(Dictionary, MissingOrEmptyFileAnswers53AndLeavesNothing) {
     for (int16_t code : {0, 1, 97, 5}) {
         EXPECT_EQ(ask("CAT", code), 53) << code;
