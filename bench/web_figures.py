@@ -92,12 +92,18 @@ window.addEventListener('DOMContentLoaded', () => {
 """
 
 
-def title_ms(server):
+def watched(server, source):
+    """A fresh browser on the page, the watching script run before the
+    page's own."""
     chrome = browser.Browser()
-    tab = chrome.tab
+    chrome.tab.call("Page.addScriptToEvaluateOnNewDocument", source=source)
+    chrome.tab.navigate(server.url("index.html"))
+    return chrome, chrome.tab
+
+
+def title_ms(server):
+    chrome, tab = watched(server, TITLE_WATCH)
     try:
-        tab.call("Page.addScriptToEvaluateOnNewDocument", source=TITLE_WATCH)
-        tab.navigate(server.url("index.html"))
         return tab.wait_for("window.LX && LX.title", seconds=20, step=0.01)
     finally:
         chrome.close()
@@ -145,11 +151,8 @@ def idle_percent(server, seconds):
 
 
 def latencies(server):
-    chrome = browser.Browser()
-    tab = chrome.tab
+    chrome, tab = watched(server, LATENCY_WATCH)
     try:
-        tab.call("Page.addScriptToEvaluateOnNewDocument", source=LATENCY_WATCH)
-        tab.navigate(server.url("index.html"))
         to_main_screen(tab)
         tab.evaluate("LX.keyTimes = []; LX.presentTimes = []")
         for _ in range(9):

@@ -34,6 +34,9 @@ struct ScreenRect {
     int x, y, w, h;
 };
 int changed_rects(const uint32_t* before, const uint32_t* after, ScreenRect* rects, int most);
+// What a present sends: the whole screen (the first, or after the picture
+// was lost), else the changed rectangles.
+int screen_areas(bool whole, const uint32_t* before, const uint32_t* after, ScreenRect* rects, int most);
 // One row of the console text, 1-25, CONSOLE_COLUMNS characters.
 std::string console_text(int row);
 // Everything the core keeps put back as at start: pages, palette, console,

@@ -70,3 +70,9 @@ int changed_rects(const uint32_t* before, const uint32_t* after, ScreenRect* rec
     }
     return count;
 }
+
+int screen_areas(bool whole, const uint32_t* before, const uint32_t* after, ScreenRect* rects, int most) {
+    if (!whole) return changed_rects(before, after, rects, most);
+    rects[0] = ScreenRect{0, 0, SCREEN_W, SCREEN_H};
+    return 1;
+}

@@ -200,17 +200,11 @@ bool sdl_picture_present() {
         target = staging;
     }
 
+    ScreenRect changed[MOST_RECTS];
+    const int count = screen_areas(whole, sent.data(), screen.data(), changed, MOST_RECTS);
+    if (count == 0) return false;
     SDL_Rect areas[MOST_RECTS];
-    int count = 0;
-    if (whole) {
-        areas[0] = SDL_Rect{0, 0, SCREEN_W, SCREEN_H};
-        count = 1;
-    } else {
-        ScreenRect changed[MOST_RECTS];
-        count = changed_rects(sent.data(), screen.data(), changed, MOST_RECTS);
-        if (count == 0) return false;
-        for (int i = 0; i < count; ++i) areas[i] = SDL_Rect{changed[i].x, changed[i].y, changed[i].w, changed[i].h};
-    }
+    for (int i = 0; i < count; ++i) areas[i] = SDL_Rect{changed[i].x, changed[i].y, changed[i].w, changed[i].h};
 
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     if (whole) {

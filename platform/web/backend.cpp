@@ -84,13 +84,7 @@ void present() {
     presented_generation = display_generation();
     render_display(screen.data());
     ScreenRect rects[MOST_RECTS];
-    int count = 0;
-    if (picture_stale) {
-        rects[0] = ScreenRect{0, 0, SCREEN_W, SCREEN_H};
-        count = 1;
-    } else {
-        count = changed_rects(sent.data(), screen.data(), rects, MOST_RECTS);
-    }
+    const int count = screen_areas(picture_stale, sent.data(), screen.data(), rects, MOST_RECTS);
     for (int i = 0; i < count; ++i) {
         const ScreenRect& r = rects[i];
         for (int y = r.y; y < r.y + r.h; ++y)
