@@ -61,6 +61,7 @@ constexpr int MOST_RECTS = 16;
 constexpr int SOUND_LOG = 0, PRINTER_LOG = 1;
 
 bool scripted = false;  // a test drives the page
+bool page_closing = false;
 // The keyboard polls of work between its steps (not of waits for a key),
 // and when the last one came: a test's measure of the custom word search,
 // which polls once a candidate.
@@ -171,8 +172,13 @@ EMSCRIPTEN_KEEPALIVE int lexaton_web_key(const char* code, const char* key, int 
     return 1;
 }
 
-// The page is being closed.
-EMSCRIPTEN_KEEPALIVE void lexaton_web_close() { request_close(); }
+// The page is being closed: the close is delivered at the game's next
+// poll, which comes at once (a sleep or a sound under way ends now: the
+// page has no time for it).
+EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
+    page_closing = true;
+    request_close();
+}
 
 // The canvas was made anew (its size or the page's shape changed): all of
 // it is drawn again at the next present.
@@ -217,7 +223,7 @@ void backend_sleep(double ms) {
             if (now - last_present >= FRAME_MS) present();
         }
         double left = end - now;
-        if (left <= 0) break;
+        if (left <= 0 || page_closing) break;
         // A picture still to show comes at its frame, within the sleep.
         if (picture_changed()) left = std::min(left, std::max(1.0, last_present + FRAME_MS - now));
         lexaton_web_wait(left, 0);
@@ -260,7 +266,7 @@ void backend_play(const std::vector<Note>& notes) {
         const double until = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), tail);
         if (!scripted) heard_ms = until;
     }
-    if (heard_ms > 0) backend_sleep(heard_ms);
+    if (heard_ms > 0 && !page_closing) backend_sleep(heard_ms);
 }
 
 bool backend_print_line(const std::string& text) {

@@ -351,6 +351,31 @@ class PageTest(unittest.TestCase):
               file=sys.stderr)
         self.assertGreater(len(seen), 1, "seed %d: every kill found the same files" % seed)
 
+    def test_a_closed_tab_keeps_the_puzzles_words(self):
+        # Words found in INSTEAD and not yet saved, then the tab closed: the
+        # close saves them as the window's close button does.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            lines = f.read().splitlines()
+        played = "\n".join(lines[:lines.index("# NIDS, not in the dictionary: the buzz")]) + "\n"
+        folder = game_folder(self.work)
+        want = runner_run(played + "close\n", folder, self.work).files
+        self.assertIn(b"SAINT", want["AB.SCR"])
+        chrome = browser.Browser()
+        try:
+            page_start(chrome.tab, self.server, played + "shot waiting\nwait 100000s\n")
+            chrome.tab.wait_for("!!LX.test.digests.waiting")
+            chrome.tab.call("Page.close")
+            chrome.tab.close()
+            time.sleep(0.5)
+            reader = chrome.new_tab(self.server.url("index.html?test"))
+            reader.wait_for("window.LX && typeof LX.startTest === 'function'")
+            stored = decoded(reader.evaluate(STORED_FILES, await_promise=True))
+            self.assertEqual(want["AB.SCR"], stored.get("AB.SCR"), "the puzzle's words were not kept")
+            self.assertEqual(want["LEXATON.PLR"], stored.get("LEXATON.PLR"))
+            reader.close()
+        finally:
+            chrome.close()
+
     def test_a_second_tab_is_told_the_game_runs_and_ends(self):
         chrome = browser.Browser()
         try:
