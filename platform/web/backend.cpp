@@ -155,6 +155,13 @@ double wave_rate = 0;
 
 extern "C" {
 
+// Where the page puts a key event's code and key (32 bytes each, UTF-8)
+// for lexaton_web_key.
+EMSCRIPTEN_KEEPALIVE char* lexaton_web_key_text() {
+    static char text[64];
+    return text;
+}
+
 // A key of the page (platform/web/library.js): true when the game took it,
 // so that the browser does nothing more with it (no scrolling, none of its
 // own shortcuts).

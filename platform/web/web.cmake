@@ -22,7 +22,7 @@ list(JOIN web_sleeping "," web_sleeping)
 target_link_options(lexaton PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[${web_sleeping}] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,addRunDependency,removeRunDependency]
   --js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js)
 set_property(TARGET lexaton APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/library.js)
 

@@ -140,6 +140,14 @@ STORED_FILES = """new Promise((resolve, reject) => {
 })"""
 
 
+CANVAS_DIGEST = """(() => {
+  const data = LX.context.getImageData(0, 0, 640, 350).data, rgb = new Uint8Array(640 * 350 * 3);
+  for (let i = 0, j = 0; i < data.length; i += 4) { rgb[j++] = data[i]; rgb[j++] = data[i + 1]; rgb[j++] = data[i + 2]; }
+  return crypto.subtle.digest('SHA-256', rgb).then(d =>
+    Array.from(new Uint8Array(d), b => ('0' + b.toString(16)).slice(-2)).join(''));
+})()"""
+
+
 def decoded(files):
     return {name: base64.b64decode(data) for name, data in files.items()}
 
@@ -392,6 +400,31 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_the_games_keys_stay_in_the_game(self):
+        # Every key the game reads is kept from the browser (no scrolling,
+        # no shortcut of its own); a key the PC had not stays the browser's;
+        # Alt+Enter is the page's full screen, not a key of the game's.
+        chrome = browser.Browser()
+        tab = chrome.tab
+        try:
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            tab.evaluate("window.kept = {}; addEventListener('keydown', e => kept[e.code] = e.defaultPrevented)")
+            ctrl, alt = 2, 1
+            for code, key, number, modifiers in (("F1", "F1", 112, 0), ("ArrowDown", "ArrowDown", 40, 0),
+                                                 ("PageDown", "PageDown", 34, 0), ("Tab", "Tab", 9, 0),
+                                                 ("Backspace", "Backspace", 8, 0), ("KeyS", "s", 83, ctrl),
+                                                 ("F12", "F12", 123, 0)):
+                tab.key(code, key, number, None, modifiers)
+            kept = tab.evaluate("kept")
+            for code in ("F1", "ArrowDown", "PageDown", "Tab", "Backspace", "KeyS"):
+                self.assertTrue(kept.get(code), code + " reached the browser")
+            self.assertFalse(kept.get("F12"), "F12 is the browser's")
+            tab.key("Enter", "Enter", 13, None, alt)
+            self.assertTrue(tab.wait_for("document.fullscreenElement !== null", seconds=5))
+        finally:
+            chrome.close()
+
     def test_waiting_for_a_key_runs_nothing(self):
         chrome = browser.Browser()
         tab = chrome.tab
@@ -405,6 +438,10 @@ class PageTest(unittest.TestCase):
             time.sleep(0.5)
             tab.key("Digit1", "1", 49, "1")
             time.sleep(3)  # the main screen drawn, its sounds died away
+            # The player's keys brought the runner's main screen.
+            want = runner_run("type ab\nkey Enter\nkey 1\nshot main\n", game_folder(self.work), self.work)
+            shown = tab.evaluate(CANVAS_DIGEST, await_promise=True)
+            self.assertEqual(want.digests["main"], shown, "the page's main screen is not the runner's")
             tab.call("Performance.enable")
             before = {m["name"]: m["value"] for m in tab.call("Performance.getMetrics")["metrics"]}
             time.sleep(10)
