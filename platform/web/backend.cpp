@@ -187,10 +187,6 @@ EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
     request_close();
 }
 
-// The canvas was made anew (its size or the page's shape changed): all of
-// it is drawn again at the next present.
-EMSCRIPTEN_KEEPALIVE void lexaton_web_redraw() { picture_stale = true; }
-
 }  // extern "C"
 
 ClockReading backend_clock() { return scripted ? scripted_clock() : host_clock_reading(); }

@@ -37,6 +37,7 @@ mergeInto(LibraryManager.library, {
   lexaton_web_present: function(rgba, x, y, w, h) {
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
     LX.context.putImageData(image, 0, 0, x, y, w, h);
+    LX.show(x, y, w, h);
     if (LX.onPresent) LX.onPresent(x, y, w, h);
   },
 

@@ -320,8 +320,8 @@ class PageTest(unittest.TestCase):
         self.assertGreater(len(versions.get("AB.SCR", ())), 2)
 
         # When the page's saves go to the store, from the start of the game;
-        # then kills at random moments from just before the first to just
-        # after the last.
+        # then kills at random moments around them, each near a save taken
+        # at random.
         chrome = browser.Browser()
         try:
             page_start(chrome.tab, self.server, script)
@@ -330,15 +330,14 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
         self.assertGreater(len(stores), 3)
-        first, last = stores[0] / 1000 - 0.05, stores[-1] / 1000 + 0.05
         seed = int(os.environ.get("LEXATON_KILL_SEED", str(int(time.time()))))
         chance = random.Random(seed)
-        kills = int(os.environ.get("LEXATON_KILLS", "12"))
+        kills = int(os.environ.get("LEXATON_KILLS", "16"))
         seen = set()
         for kill in range(kills):
             profile = tempfile.mkdtemp(dir=self.work, prefix="profile-")
             chrome = browser.Browser(profile)
-            delay = chance.uniform(first, last)
+            delay = stores[chance.randrange(len(stores))] / 1000 + chance.uniform(-0.03, 0.03)
             page_start(chrome.tab, self.server, script)
             time.sleep(max(0, delay))
             chrome.kill()
