@@ -172,8 +172,9 @@ void backend_file_change(const char* operation, const std::string& name);
 // rename or the delete done): what the file now holds, or that it is gone,
 // is what a later run must find. The window and the scripted runner have
 // it on the disk already; the page puts it into the browser's storage
-// before it returns.
-void backend_file_done(const std::string& name);
+// before it returns, and answers false (with errno) when the browser would
+// not keep it: the change is then the replace's or the remove's failure.
+bool backend_file_done(const std::string& name, int& error_number);
 // The lock of one game per folder (services.h, folder_lock), as the back
 // end can take it: the host's lock on the folder (host_folder_lock), or
 // the page's lock on the site's store of player files.

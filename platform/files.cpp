@@ -236,8 +236,7 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     // next moments could still bring the old name back.
     int ignored = 0;
     file_sync_folder(name, ignored);
-    backend_file_done(name);
-    return true;
+    return backend_file_done(name, error_number);
 }
 
 std::string current_folder() {
@@ -321,7 +320,5 @@ bool file_remove(const std::string& name, int& error_number) {
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     if (!may_write(name, st)) return failed(error_number, EACCES);
     if (!file_delete(name, error_number)) return false;
-    const bool synced = file_sync_folder(name, error_number);
-    backend_file_done(name);
-    return synced;
+    return file_sync_folder(name, error_number) && backend_file_done(name, error_number);
 }

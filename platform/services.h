@@ -195,7 +195,9 @@ bool file_stamp(const std::string& name, FileStamp& stamp);
 // the rename, name is untouched and the temporary copy is removed: false
 // with errno. Once renamed the replace is done: name holds the new bytes,
 // and a folder that then fails to sync does not make it a failure (the
-// caller would otherwise take saved words for unsaved ones).
+// caller would otherwise take saved words for unsaved ones). In the page
+// the replace is done once the browser keeps the new file in its storage;
+// one it would not keep is a failure (EIO), the page's copy then new.
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
                   int& error_number);
 // The file taken away and its folder put on the disk; a name that gives no

@@ -199,7 +199,7 @@ void backend_file_change(const char* operation, const std::string& name) {
     std::_Exit(137);
 }
 
-void backend_file_done(const std::string&) {}
+bool backend_file_done(const std::string&, int&) { return true; }
 bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
 
 bool platform_start(int argc, char** argv) {

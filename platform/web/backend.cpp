@@ -35,8 +35,8 @@ extern "C" {
 void lexaton_web_wait(double ms, int keys_wake);
 void lexaton_web_yield();
 void lexaton_web_present(const uint8_t* rgba, int x, int y, int w, int h);
-void lexaton_web_store(const char* name, const char* bytes, int length);
-void lexaton_web_forget(const char* name);
+int lexaton_web_store(const char* name, const char* bytes, int length);
+int lexaton_web_forget(const char* name);
 int lexaton_web_lock_state();
 int lexaton_web_can_print();
 void lexaton_web_print(const char* text, int length);
@@ -298,13 +298,16 @@ void backend_file_change(const char*, const std::string&) {}
 // The player's files live in the browser's storage: each file the game has
 // replaced goes there whole, in one step that the browser finishes or
 // leaves undone, before the game goes on; a file removed goes from there.
-void backend_file_done(const std::string& name) {
+bool backend_file_done(const std::string& name, int& error_number) {
     std::string bytes;
-    int error_number = 0;
-    if (file_read_all(name, size_t{64} << 20, bytes, error_number))
-        lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-    else if (error_number == ENOENT)
-        lexaton_web_forget(name.c_str());
+    int read_error = 0;
+    bool kept = false;
+    if (file_read_all(name, size_t{64} << 20, bytes, read_error))
+        kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+    else
+        kept = read_error == ENOENT && lexaton_web_forget(name.c_str()) != 0;
+    if (!kept) error_number = EIO;
+    return kept;
 }
 
 // One game at a time for the site's store of player files: the page took

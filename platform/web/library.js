@@ -42,14 +42,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // A file the game replaced, whole into the store; the game goes on once
-  // the browser has it on its disk.
+  // the browser has it on its disk (1), or would not keep it (0).
   lexaton_web_store: function(name, bytes, length) {
     var file = UTF8ToString(name);
     var copy = HEAPU8.slice(bytes, bytes + length);
     return Asyncify.handleSleep(function(wakeUp) {
-      LX.store(file, copy).then(function() { wakeUp(); }, function(error) {
+      LX.store(file, copy).then(function() { wakeUp(1); }, function(error) {
         console.error('LEXATON: ' + file + ' could not be kept in the browser: ' + error);
-        wakeUp();
+        wakeUp(0);
       });
     });
   },
@@ -57,9 +57,9 @@ mergeInto(LibraryManager.library, {
   lexaton_web_forget: function(name) {
     var file = UTF8ToString(name);
     return Asyncify.handleSleep(function(wakeUp) {
-      LX.store(file, null).then(function() { wakeUp(); }, function(error) {
+      LX.store(file, null).then(function() { wakeUp(1); }, function(error) {
         console.error('LEXATON: ' + file + ' could not be taken from the browser: ' + error);
-        wakeUp();
+        wakeUp(0);
       });
     });
   },

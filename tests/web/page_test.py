@@ -319,9 +319,8 @@ class PageTest(unittest.TestCase):
                         versions.setdefault(name, set()).add(f.read())
         self.assertGreater(len(versions.get("AB.SCR", ())), 2)
 
-        # When the page's saves go to the store, from the start of the game;
-        # then kills at random moments around them, each near a save taken
-        # at random.
+        # How many saves the page hands its store in the game; then kills at
+        # random moments of them.
         chrome = browser.Browser()
         try:
             page_start(chrome.tab, self.server, script)
@@ -337,9 +336,15 @@ class PageTest(unittest.TestCase):
         for kill in range(kills):
             profile = tempfile.mkdtemp(dir=self.work, prefix="profile-")
             chrome = browser.Browser(profile)
-            delay = stores[chance.randrange(len(stores))] / 1000 + chance.uniform(-0.03, 0.03)
+            # The kill comes as the page hands its store a save taken at
+            # random (its transaction under way), or a few ms after.
+            target = chance.randrange(1, len(stores) + 1)
+            delay = chance.uniform(0, 0.006)
             page_start(chrome.tab, self.server, script)
-            time.sleep(max(0, delay))
+            deadline = time.time() + 30
+            while chrome.tab.evaluate("LX.test.stores.length") < target and time.time() < deadline:
+                pass
+            time.sleep(delay)
             chrome.kill()
             chrome = browser.Browser(profile)
             try:
@@ -350,8 +355,8 @@ class PageTest(unittest.TestCase):
                 chrome.close()
             for name, data in stored.items():
                 self.assertIn(data, versions.get(name, set()),
-                              "seed %d, kill %d after %.2f s: %s is no version the game wrote" % (
-                                  seed, kill, delay, name))
+                              "seed %d, kill %d at save %d + %.1f ms: %s is no version the game wrote" % (
+                                  seed, kill, target, delay * 1000, name))
             seen.add(tuple(sorted((n, hashlib.sha256(d).hexdigest()) for n, d in stored.items())))
         # The kills came at different moments of the saves.
         print("\n  %d kills (seed %d) found %d different states of the files" % (kills, seed, len(seen)),
@@ -380,6 +385,21 @@ class PageTest(unittest.TestCase):
             self.assertEqual(want["AB.SCR"], stored.get("AB.SCR"), "the puzzle's words were not kept")
             self.assertEqual(want["LEXATON.PLR"], stored.get("LEXATON.PLR"))
             reader.close()
+        finally:
+            chrome.close()
+
+    def test_a_save_the_browser_will_not_keep_is_no_save(self):
+        # The browser refuses the new player's progress file (its storage
+        # full): the game is told the file cannot be written, as of a full
+        # disk, and ends on its fatal path instead of playing on unsaved.
+        chrome = browser.Browser()
+        try:
+            chrome.tab.navigate(self.server.url("index.html?test"))
+            chrome.tab.wait_for("window.LX && typeof LX.startTest === 'function'")
+            chrome.tab.evaluate("LX.store = () => Promise.reject('QuotaExceededError')")
+            chrome.tab.evaluate("LX.startTest(%s)" % json.dumps({"script": "type ab\nkey Enter\nkey 1\n"}))
+            self.assertEqual(chrome.tab.wait_for("LX.ended !== null && LX.ended"), 4)
+            self.assertIn("AB.SCR cannot be written", chrome.tab.console())
         finally:
             chrome.close()
 
