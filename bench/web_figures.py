@@ -7,9 +7,10 @@ tests/web/browser.py), the page served from 127.0.0.1:
   title     navigation start to the title picture (the first drawing of the
             canvas with 1 000 lit pixels or more), in the page's own clock,
             each load in a fresh profile; median of 9
-  idle      CPU of all the browser's processes over 20 s with the game at
-            its main screen waiting for a key, against about:blank in
-            another fresh browser of the same run
+  idle      CPU of the browser and all its processes (the scheduler's
+            count of each thread, /proc/PID/task/*/schedstat) over 20 s with
+            the game at its main screen waiting for a key, against
+            about:blank in another fresh browser of the same run
   latency   a key's event (its timeStamp) to the canvas drawn for it: the
             word list opened with C, a step Down, closed with Esc, 9 times;
             median
@@ -35,12 +36,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
 
-TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def group_cpu_seconds(leader):
-    """CPU of every process in the browser's process group, in seconds."""
-    total = 0
+def browser_cpu_seconds(leader):
+    """CPU of the browser and every process it started (the renderers, the
+    zygotes and utilities, which leave its process group), in seconds."""
+    parent, cpu = {}, {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -49,9 +50,36 @@ def group_cpu_seconds(leader):
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if int(fields[2]) == leader:  # the process group
-            total += int(fields[11]) + int(fields[12])
-    return total / TICKS
+        parent[int(pid)] = int(fields[1])
+        cpu[int(pid)] = task_ns(pid)
+    total, family = 0, {leader}
+    changed = True
+    while changed:
+        changed = False
+        for pid, ppid in parent.items():
+            if ppid in family and pid not in family:
+                family.add(pid)
+                changed = True
+    for pid in family:
+        total += cpu.get(pid, 0)
+    return total / 1e9
+
+
+def task_ns(pid):
+    """The scheduler's own count of a process's CPU time, in ns, over its
+    threads (finer than the clock ticks of /proc/PID/stat)."""
+    total = 0
+    try:
+        tasks = os.listdir("/proc/%s/task" % pid)
+    except OSError:
+        return 0
+    for task in tasks:
+        try:
+            with open("/proc/%s/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
 
 
 def first_start_bytes(server):
@@ -134,17 +162,17 @@ def idle_percent(server, seconds):
     try:
         chrome.tab.navigate(server.url("index.html"))
         to_main_screen(chrome.tab)
-        before = group_cpu_seconds(chrome.process.pid)
+        before = browser_cpu_seconds(chrome.process.pid)
         time.sleep(seconds)
-        game = 100 * (group_cpu_seconds(chrome.process.pid) - before) / seconds
+        game = 100 * (browser_cpu_seconds(chrome.process.pid) - before) / seconds
     finally:
         chrome.close()
     chrome = browser.Browser()
     try:
         time.sleep(3)
-        before = group_cpu_seconds(chrome.process.pid)
+        before = browser_cpu_seconds(chrome.process.pid)
         time.sleep(seconds)
-        blank = 100 * (group_cpu_seconds(chrome.process.pid) - before) / seconds
+        blank = 100 * (browser_cpu_seconds(chrome.process.pid) - before) / seconds
     finally:
         chrome.close()
     return game, blank
