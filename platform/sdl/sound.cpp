@@ -1,8 +1,7 @@
-// The PC speaker: each tone a square wave at the pitch the timer chip could
-// make, built from band-limited steps so that high notes do not whistle,
-// softened by a gentle high-pass and low-pass like a small speaker, its
-// peaks at about half of full scale. Every sound blocks until it has been
-// heard; without an audio device the program waits just as long in silence.
+// The PC speaker on the sound device: the samples are the shared speaker's
+// (platform/speaker.cpp), handed to the device as it asks for them. Every
+// sound blocks until it has been heard; without an audio device the
+// program waits just as long in silence.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,13 +17,8 @@
 
 namespace {
 
-constexpr int RATE = 48000;
+constexpr int RATE = SPEAKER_RATE;
 constexpr int BUFFER_SAMPLES = 512;
-// The high-pass lifts each edge of a low note by up to the step itself, so
-// the wave's peaks stay near half of full scale and never clip.
-constexpr double LEVEL = 0.35;
-constexpr double HIGH_PASS_HZ = 120.0;
-constexpr double LOW_PASS_HZ = 4500.0;
 // Silence handed to the device for this long after the last sound, its
 // filters' ring included: whatever the sound server still held of the
 // sound has been heard, and the device can go.
@@ -33,13 +27,6 @@ constexpr auto REST_AFTER = std::chrono::milliseconds(50);
 // sink sleeps between ticks of its own) rests this long after the sound
 // was heard all the same; what it had not yet taken of it is dropped.
 constexpr auto REST_AT_LATEST = std::chrono::milliseconds(500);
-
-// A stretch of the sound, in samples counted from the opening of the
-// device; frequency 0 is silence.
-struct Segment {
-    double frequency;
-    int64_t start, end;
-};
 
 SDL_AudioDeviceID device = 0;
 int device_samples = BUFFER_SAMPLES;  // one buffer of the device
@@ -54,7 +41,7 @@ std::thread letting_go;
 std::atomic<bool> let_go{true};
 
 // Shared with the audio thread, under the device lock.
-std::deque<Segment> schedule;
+std::deque<SpeakerSegment> schedule;  // in samples from the opening of the device
 int64_t produced = 0;          // samples handed to the device so far
 int64_t chunk_start = 0;       // the first sample of the latest buffer
 SteadyClock::time_point chunk_time;  // when that buffer was asked for
@@ -67,53 +54,7 @@ int64_t first_sample = -1, last_sample = -1;
 SteadyClock::time_point first_sample_time, last_sample_time;
 
 // The audio thread's own state.
-double phase = 0;
-int64_t phase_segment = -1;  // start of the segment the phase belongs to
-double hp_gain = 0, hp_last_in = 0, hp_out = 0;
-double lp_b0, lp_b1, lp_b2, lp_a1, lp_a2;
-double lp_x1 = 0, lp_x2 = 0, lp_y1 = 0, lp_y2 = 0;
-
-// Correction of a unit step at phase t (0-1) for a phase increment dt.
-double blep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-void set_up_filters() {
-    double rc = 1.0 / (2.0 * M_PI * HIGH_PASS_HZ);
-    hp_gain = rc / (rc + 1.0 / RATE);
-    // Butterworth low-pass of second order.
-    double w = 2.0 * M_PI * LOW_PASS_HZ / RATE;
-    double alpha = std::sin(w) / (2.0 * M_SQRT1_2);
-    double c = std::cos(w), a0 = 1.0 + alpha;
-    lp_b0 = (1.0 - c) / 2.0 / a0;
-    lp_b1 = (1.0 - c) / a0;
-    lp_b2 = lp_b0;
-    lp_a1 = -2.0 * c / a0;
-    lp_a2 = (1.0 - alpha) / a0;
-}
-
-double filter(double x) {
-    hp_out = hp_gain * (hp_out + x - hp_last_in);
-    hp_last_in = x;
-    double y = lp_b0 * hp_out + lp_b1 * lp_x1 + lp_b2 * lp_x2 - lp_a1 * lp_y1 - lp_a2 * lp_y2;
-    lp_x2 = lp_x1;
-    lp_x1 = hp_out;
-    lp_y2 = lp_y1;
-    lp_y1 = y;
-    return y;
-}
-
-bool filters_quiet() {
-    return std::fabs(hp_out) + std::fabs(hp_last_in) + std::fabs(lp_y1) + std::fabs(lp_y2) < 1e-6;
-}
+Speaker speaker;
 
 SteadyClock::duration samples_to_time(double samples) {
     return std::chrono::duration_cast<SteadyClock::duration>(
@@ -131,7 +72,7 @@ void fill(void*, Uint8* stream, int bytes) {
         *at = chunk_time + samples_to_time(double(*sample - produced));
         *sample = -1;
     }
-    if (schedule.empty() && filters_quiet()) {
+    if (schedule.empty() && speaker_quiet(speaker)) {
         std::memset(stream, 0, bytes);
         produced += n;
         if (!quiet) quiet_since = chunk_time;
@@ -139,37 +80,8 @@ void fill(void*, Uint8* stream, int bytes) {
         return;
     }
     quiet = false;
-    for (int i = 0; i < n; ++i) {
-        int64_t at = produced + i;
-        while (!schedule.empty() && schedule.front().end <= at) schedule.pop_front();
-        double x = 0;
-        if (!schedule.empty() && schedule.front().start <= at && schedule.front().frequency > 0) {
-            const Segment& s = schedule.front();
-            if (phase_segment != s.start) {
-                phase_segment = s.start;
-                phase = 0;
-            }
-            double dt = s.frequency / RATE;
-            if (dt < 0.5) {
-                double square = phase < 0.5 ? 1.0 : -1.0;
-                square += blep(phase, dt);
-                square -= blep(std::fmod(phase + 0.5, 1.0), dt);
-                x = LEVEL * square;
-            }
-            phase += dt;
-            if (phase >= 1.0) phase -= 1.0;
-        }
-        out[i] = static_cast<float>(filter(x));
-    }
+    speaker_render(speaker, schedule, produced, out, n);
     produced += n;
-}
-
-// The pitch the speaker really gave: the timer divides its clock by a whole
-// number.
-double speaker_frequency(double f) {
-    if (f <= 0) return 0;
-    double divisor = std::round(PIT_HZ / f);
-    return divisor < 1 ? 0 : PIT_HZ / divisor;
 }
 
 bool any_driver = false;  // the window's tests take the disk driver as a device
@@ -185,13 +97,11 @@ bool start_device() {
     produced = chunk_start = 0;
     chunk_seen = quiet = false;
     first_sample = last_sample = -1;
-    phase_segment = -1;
-    hp_last_in = hp_out = lp_x1 = lp_x2 = lp_y1 = lp_y2 = 0;
+    speaker_reset(speaker);
     return true;
 }
 
 bool open_device() {
-    set_up_filters();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     // These drivers play nothing anyone hears, and at no steady pace.
@@ -306,20 +216,12 @@ void backend_play(const std::vector<Note>& notes) {
         return;
     }
     // The notes follow whatever is still to be played, or start with the
-    // next buffer. Boundaries are rounded from the running total, so that
-    // the whole lasts its exact length.
+    // next buffer.
     SDL_LockAudioDevice(device);
-    int64_t start = schedule.empty() ? produced : std::max(produced, schedule.back().end);
+    const int64_t start = schedule.empty() ? produced : std::max(produced, schedule.back().end);
     first_sample = start;
-    double elapsed = 0;
-    int64_t from = start;
-    for (const Note& n : notes) {
-        elapsed += std::max(0.0, n.ms);
-        int64_t to = start + std::llround(elapsed * RATE / 1000.0);
-        if (to > from) schedule.push_back({speaker_frequency(n.frequency), from, to});
-        from = to;
-    }
-    int64_t end = from;
+    const int64_t end = start + std::llround(total_ms * RATE / 1000.0);
+    speaker_schedule(notes, start, schedule);
     last_sample = end - 1;
     SDL_UnlockAudioDevice(device);
     // A device woken for this sound starts with it, in its first buffer:
