@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
         const double budget = watch.budget;
         watch = Watch{};
         watch.budget = budget;
-        for (int i = 1; i <= POSSIBLECOUNT; ++i)
-            if (!POSSIBLEWORDS[i].empty()) watch.wanted.insert(POSSIBLEWORDS[i]);
+        for (int i = 1; i <= word_count(possible_words()); ++i)
+            if (!word_at(possible_words(), i).empty()) watch.wanted.insert(word_at(possible_words(), i));
         watch.possible = watch.wanted.size();
         watch.active = true;
         const double cpu_before = cpu_seconds();

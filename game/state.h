@@ -9,18 +9,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/wordlist.h"
 
 constexpr int MASTER_WORDS = 100;       // master words 1-100
-constexpr int FOUND_CAPACITY = 160;     // the found-words list of a master word
-constexpr int POSSIBLE_CAPACITY = 160;  // the possible-words list of a master word
 
 // The word puzzle (owner: the puzzle, shell/puzzle.cpp). Lives from one
 // puzzle start to the next.
 struct PuzzleState {
     // The word being played, capitals, at most 8 letters. Written by the
-    // choose-word command and the custom word search.
+    // puzzle (the choose-word command, and for the custom word search its
+    // set_current_master).
     std::string current_master;
     // The word whose tiles were drawn last; "" at start. Written by DRAWTILES.
     std::string puzzle_master;
@@ -30,36 +30,35 @@ struct PuzzleState {
     std::string typed;
     // Tile under the highlight, 1..length. Written by the puzzle.
     int16_t cursor = 1;
-    // Restored words first (sorted), then the new ones in the order found.
-    // Written by the choose-word command (restoring a puzzle), the word
-    // check and the custom word search; the list grows past its capacity
-    // rather than dropping a word.
-    WordList found = make_word_list(FOUND_CAPACITY);
-    // Entries used in found. Written by the same, and set to 0 by the
-    // command loop on entering the idle state. Not 16 bits: a progress
-    // line may hold more words than that counts.
-    int32_t found_count = 0;
+    // The found words: restored ones first (sorted), then the new ones in
+    // the order found; its count is the found count (not 16 bits: a
+    // progress line may hold more words than that counts). Written by the
+    // puzzle only: the choose-word command restores it, the word check
+    // grows it, PUZZLEEND empties it (the command loop's idle state, and
+    // the custom word search through it).
+    WordList found;
     // Result of the most recent look-up of a check: -1 found. Written by
     // the word check.
     int16_t last_lookup = 0;
 };
 extern PuzzleState puzzle;
 
-// The command loop's flags (owner: the command loop, shell/loop.cpp).
+// The command loop's flags (owner: the command loop, shell/loop.cpp, and
+// for the two that follow a puzzle, the puzzle, shell/puzzle.cpp).
 struct LoopFlags {
     // The sound setting, on at start. Written by the sound toggle only; read
     // through the sound helpers of game/sound.h.
     bool sound = true;
-    // A puzzle is in progress (the playing state). Set by the puzzle start,
-    // cleared by the command loop on entering the idle state.
+    // A puzzle is in progress (the playing state). Written by the puzzle
+    // only: set by PUZZLESTART, cleared by PUZZLEEND (the idle state).
     bool puzzle_started = false;
-    // A new word was found since the puzzle start. Cleared by the puzzle
-    // start and the command loop, set by the word check.
+    // A new word was found since the puzzle start. Written by the puzzle
+    // only: set by the word check, cleared by PUZZLESTART and PUZZLEEND.
     bool new_word = false;
     // The puzzle is on a typed word, which is never saved, for its whole
-    // life. Set by the custom word search, cleared by the choose-word
-    // command (a master word's puzzle takes its place) and by the command
-    // loop on entering the idle state.
+    // life. Written by the command loop only, through typed_word_puzzle():
+    // the custom word search sets it, the choose-word command (a master
+    // word's puzzle takes its place) and the idle state clear it.
     bool custom_puzzle = false;
     // The player confirmed the quit. Set by the quit confirmation.
     bool quit = false;
@@ -75,16 +74,18 @@ struct PlayerState {
     std::string progress[MASTER_WORDS + 1];  // line i of the progress file, 1-100
     int32_t found[MASTER_WORDS + 1] = {};    // words in progress line i
     // "35/12": the possible count, a slash and the found count, beside
-    // master word i in the choose-word list (room for the list's 200 slots).
-    WordList figures = make_word_list(2 * MASTER_WORDS);
+    // master word i in the choose-word list (slots 1-100, slot 0 unused).
+    std::vector<std::string> figures = std::vector<std::string>(MASTER_WORDS + 1);
 };
 extern PlayerState player;
 
-// The possible words of the puzzle's master word, sorted, slots 1..count.
-// Written by LOADPOSSIBLE (the statistics panel) or, for a typed word, by
-// the custom word search.
-extern WordList POSSIBLEWORDS;
-extern int16_t POSSIBLECOUNT;
+// The possible words of the puzzle's master word, sorted (a typed word's in
+// the order found). Written here only: set_possible_words for the
+// statistics panel's LOADPOSSIBLE and the custom word search,
+// clear_possible_words for the roster's choice of a player.
+const WordList& possible_words();
+void set_possible_words(WordList words);
+void clear_possible_words();
 // The total with one leading blank, for the printout. Written by WORDSTATS.
 extern std::string TOTALTEXT;
 

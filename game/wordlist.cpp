@@ -1,16 +1,36 @@
-// Word lists: slots 1..capacity, slot 0 unused, empty strings past the end.
+// Word lists: counted, numbered from 1, never past one limit.
 #include "game/wordlist.h"
 
-WordList make_word_list(int capacity) {
-    if (capacity < 0) capacity = 0;
-    return WordList(static_cast<size_t>(capacity) + 1);
+#include <algorithm>
+
+namespace {
+const std::string no_word;
+}  // namespace
+
+int32_t word_count(const WordList& list) { return static_cast<int32_t>(list.slots.size()) - 1; }
+
+const std::string& word_at(const WordList& list, int32_t k) {
+    return k >= 1 && k <= word_count(list) ? list.slots[static_cast<size_t>(k)] : no_word;
 }
 
-int list_length(const WordList& list) {
-    // The length is where the last word stands, not how many there are: an
-    // empty slot in the middle counts, and a list with no word at all is
-    // still one long, so the panels always have an entry 1 to show.
-    int k = static_cast<int>(list.size()) - 1;
-    while (k > 1 && list[static_cast<size_t>(k)].empty()) --k;
-    return k < 1 ? 1 : k;
+bool add_word(WordList& list, const std::string& word) {
+    if (word_count(list) >= WORD_LIST_LIMIT) return false;
+    list.slots.push_back(word);
+    return true;
+}
+
+bool holds_word(const WordList& list, const std::string& word) {
+    return std::find(list.slots.begin() + 1, list.slots.end(), word) != list.slots.end();
+}
+
+void clear_words(WordList& list) { list.slots.resize(1); }
+
+void sort_words(WordList& list) { std::sort(list.slots.begin() + 1, list.slots.end()); }
+
+WordList word_list_of(const std::vector<std::string>& slots) {
+    size_t last = slots.empty() ? 0 : slots.size() - 1;
+    while (last > 0 && slots[last].empty()) --last;
+    WordList list;
+    for (size_t k = 1; k <= last; ++k) add_word(list, slots[k]);
+    return list;
 }

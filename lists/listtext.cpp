@@ -6,9 +6,9 @@ namespace {
 const std::string no_entry;
 }  // namespace
 
-const std::string& list_entry(const WordList& list, int k) {
-    if (k < 1 || static_cast<size_t>(k) >= list.size()) return no_entry;
-    return list[static_cast<size_t>(k)];
+const std::string& slot_text(const std::vector<std::string>& slots, int k) {
+    if (k < 1 || static_cast<size_t>(k) >= slots.size()) return no_entry;
+    return slots[static_cast<size_t>(k)];
 }
 
 std::string fit_text(const std::string& text, size_t width) {

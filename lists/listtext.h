@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/wordlist.h"
 
-// Entry k of a list, or "" when k is outside its slots.
-const std::string& list_entry(const WordList& list, int k);
+// Slot k of a table of texts (slot 0 unused), or "" when k is outside it.
+const std::string& slot_text(const std::vector<std::string>& slots, int k);
 // text padded with blanks or cut to exactly width characters.
 std::string fit_text(const std::string& text, size_t width);
 // "7  : ", "42 : ", "123: ": an entry's number with the colon in its fourth

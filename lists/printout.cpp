@@ -63,8 +63,9 @@ void not_ready_notice() {
 // feed alone as the last line. total: the possible words with their leading
 // blank, as the statistics panel keeps them.
 std::vector<std::string> printout_lines(const std::string& initials, const std::string& date,
-                                        const std::string& master, const WordList& found, int count,
+                                        const std::string& master, const WordList& found,
                                         const std::string& total) {
+    const int32_t count = word_count(found);
     std::vector<std::string> lines = {
         std::string(23, ' ') + "LEXATON GAME BY KORVEL SOFTWARE",
         "",
@@ -78,8 +79,8 @@ std::vector<std::string> printout_lines(const std::string& initials, const std::
         "",
     };
     // The colon is always the 21st character and the word starts at the 24th.
-    for (int i = 1; i <= count; ++i)
-        lines.push_back(std::string(17, ' ') + entry_number(i) + " " + list_entry(found, i));
+    for (int32_t i = 1; i <= count; ++i)
+        lines.push_back(std::string(17, ' ') + entry_number(i) + " " + word_at(found, i));
     lines.push_back(std::string(1, FORM_FEED));
     return lines;
 }
@@ -88,8 +89,8 @@ std::vector<std::string> printout_lines(const std::string& initials, const std::
 // the printout.
 bool print_words_found() {
     bool taken = true;
-    for (const std::string& line : printout_lines(player.initials, date_text(), puzzle.puzzle_master, puzzle.found,
-                                                  puzzle.found_count, TOTALTEXT))
+    for (const std::string& line :
+         printout_lines(player.initials, date_text(), puzzle.puzzle_master, puzzle.found, TOTALTEXT))
         taken = PRINTLINE(line) && taken;
     return taken;
 }

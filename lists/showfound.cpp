@@ -31,7 +31,7 @@ void panel_box(int fg, const std::string& title_text) {
     text_window(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, 0, fg, BOX_BG, TITLE_COLOUR, title_text);
 }
 
-void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figures,
+void draw_picker_rows(const WordList& list, PickMode mode, const std::vector<std::string>& figures,
                       int top, int cursor) {
     for (int i = 1; i <= ROWS; ++i) {
         bool lit = i == cursor;
@@ -45,18 +45,18 @@ void draw_picker_rows(const WordList& list, PickMode mode, const WordList& figur
 
 std::string showfound_row(const WordList& list, int state, int row) {
     // The newest entry on row 1: row r shows entry last - r + 1.
-    const int last = state == SHOW_EMPTY ? 1 : list_length(list);
+    const int last = state == SHOW_EMPTY ? 1 : word_count(list);
     const int entry = last - row + 1;
     if (entry <= 0) return std::string(11, ' ');
     std::string text = std::to_string(entry);
     if (entry < 10) text += ' ';
     text += ": ";
-    text += list_entry(list, entry);
+    text += word_at(list, entry);
     return fit_text(text, 19);
 }
 
 void SHOWFOUND(const WordList& list, int state) {
-    int n = list_length(list);
+    const int n = word_count(list);
     std::string title = " WORDS FOUND:";
     title += ' ';
     title += state == SHOW_EMPTY ? "0" : std::to_string(n);
@@ -66,22 +66,22 @@ void SHOWFOUND(const WordList& list, int state) {
         TEXTCELL(showfound_row(list, state, e), e + 2, ROW_COLUMN, PANEL_FG, BOX_BG);
 }
 
-std::string picklist_row(const WordList& list, PickMode mode, const WordList& figures,
+std::string picklist_row(const WordList& list, PickMode mode, const std::vector<std::string>& figures,
                          int n) {
     const std::string number = entry_number(n);
-    std::string word = n <= list_length(list) ? fit_text(list_entry(list, n), 19) : "";
+    std::string word = n <= word_count(list) ? fit_text(word_at(list, n), 19) : "";
     // The number and at most 8 letters of the word.
     std::string row = (number + word).substr(0, 13);
-    if (mode == PICK_SELECT) row += " " + list_entry(figures, n);
+    if (mode == PICK_SELECT) row += " " + slot_text(figures, n);
     return fit_text(row, 21);
 }
 
-int PICKLIST(const WordList& list, PickMode mode, const WordList& figures) {
+int PICKLIST(const WordList& list, PickMode mode, const std::vector<std::string>& figures) {
     FILLBOX(16, 245, 413, 260, 0);
     TEXTAT(mode == PICK_VIEW ? "Use Arrow Keys to Scroll Words    <Esc>=Exit"
                              : "Use Arrow Keys   <Enter>=Select   <Esc>=Cancel",
            26, 245, 14, 0);
-    int last = list_length(list);
+    const int last = word_count(list);
     int top = 1;
     int cursor = 1;
     panel_box(PICKER_FG, mode == PICK_SELECT ? " SELECT WORD  Ps/F" : " POSSIBLE WORDS ");

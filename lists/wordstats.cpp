@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "lists/listtext.h"
 #include "platform/services.h"
@@ -11,29 +12,31 @@
 #include "toolkit/programfont.h"
 #include "words/masterwords.h"
 
+namespace {
+constexpr int32_t POSSIBLE_WORDS = 160;  // the most a master word's line gives
+}  // namespace
+
 void LOADPOSSIBLE(int k) {
-    POSSIBLEWORDS = make_word_list(POSSIBLE_CAPACITY);
-    int count = 0;
+    WordList possible;
     if (k >= 1 && static_cast<size_t>(k) < WORDLINES.size()) {
         // An empty entry (two commas in a row) is a word of the count too.
         // A line never holds more than the list's 160 words; should one do
-        // so, the words past the 160th are left out rather than written
-        // beyond the list.
+        // so, the words past the 160th are left out, as the list of the day
+        // held no more.
         for (const std::string& word : words_after_first_comma(WORDLINES[static_cast<size_t>(k)])) {
-            if (count == POSSIBLE_CAPACITY) break;
-            POSSIBLEWORDS[static_cast<size_t>(++count)] = word;
+            if (word_count(possible) == POSSIBLE_WORDS) break;
+            add_word(possible, word);
         }
     }
-    // std::string compares as unsigned character codes, a word before any
-    // longer word it begins.
-    std::sort(POSSIBLEWORDS.begin() + 1, POSSIBLEWORDS.begin() + 1 + count);
-    POSSIBLECOUNT = static_cast<int16_t>(count);
+    sort_words(possible);
+    set_possible_words(std::move(possible));
 }
 
-void WORDSTATS(const WordList& list, int n) {
+void WORDSTATS(const WordList& list) {
+    const int32_t n = word_count(list);
     std::array<int, 9> by_length{};
-    for (int i = 1; i <= n; ++i) {
-        size_t length = list_entry(list, i).size();
+    for (int32_t i = 1; i <= n; ++i) {
+        const size_t length = word_at(list, i).size();
         if (length >= 3 && length <= 8) ++by_length[length];
     }
     FILLBOX(424, 265, 624, 325, 7);

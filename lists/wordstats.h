@@ -5,7 +5,7 @@
 #include "game/state.h"
 
 // The possible words of master word k (1-100) from WORDLINES(k), sorted,
-// into POSSIBLEWORDS and POSSIBLECOUNT.
+// become the possible words (game/state.h).
 void LOADPOSSIBLE(int k);
-// Counts entries 1..n by length, draws the panel and sets the total text.
-void WORDSTATS(const WordList& list, int n);
+// Counts the list's words by length, draws the panel and sets the total text.
+void WORDSTATS(const WordList& list);

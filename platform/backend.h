@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,38 @@ struct Note {
 std::vector<Note> parse_play(const std::string& music);
 constexpr double PIT_HZ = 1193182.0;
 constexpr double TICK_MS = 65536.0 * 1000.0 / PIT_HZ;  // 54.9254 ms
+
+// The speaker's sound as samples (platform/speaker.cpp), the same for every
+// back end that plays it: mono, SPEAKER_RATE a second, floats of about half
+// of full scale at most.
+constexpr int SPEAKER_RATE = 48000;
+// The pitch the speaker really gave for a frequency: the timer divides its
+// clock by a whole number.
+double speaker_frequency(double frequency);
+// A stretch of sound in samples counted from any fixed moment (the opening
+// of a device, say); frequency 0 is silence.
+struct SpeakerSegment {
+    double frequency;
+    int64_t start, end;
+};
+// The speaker's voice between two pieces of samples: the phase of its wave
+// and the state of its filters.
+struct Speaker {
+    double phase = 0;
+    int64_t phase_segment = -1;  // start of the segment the phase belongs to
+    double hp_gain = 0, hp_last_in = 0, hp_out = 0;
+    double lp_b0 = 0, lp_b1 = 0, lp_b2 = 0, lp_a1 = 0, lp_a2 = 0;
+    double lp_x1 = 0, lp_x2 = 0, lp_y1 = 0, lp_y2 = 0;
+};
+// Silent, its filters set up.
+void speaker_reset(Speaker& speaker);
+// The filters have rung out: what follows is silence until the next sound.
+bool speaker_quiet(const Speaker& speaker);
+// The notes as segments from sample start on, each as long as its share of
+// the notes' exact total.
+void speaker_schedule(const std::vector<Note>& notes, int64_t start, std::deque<SpeakerSegment>& schedule);
+// count samples from sample at on, the segments that have ended dropped.
+void speaker_render(Speaker& speaker, std::deque<SpeakerSegment>& schedule, int64_t at, float* out, int count);
 
 // The keys of a PC keyboard, by position. The one translation table
 // (platform/keys.cpp) turns a key and its modifiers into the BIOS pair.

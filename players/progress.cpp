@@ -49,8 +49,8 @@ bool spelled_from(const std::string& word, const std::string& master) {
 std::string puzzle_line(const std::string& line_now) {
     std::string line = puzzle.puzzle_master + ",";
     std::set<std::string> written;
-    for (int32_t i = 1; i <= puzzle.found_count && static_cast<size_t>(i) < puzzle.found.size(); ++i) {
-        const std::string& word = puzzle.found[static_cast<size_t>(i)];
+    for (int32_t i = 1; i <= word_count(puzzle.found); ++i) {
+        const std::string& word = word_at(puzzle.found, i);
         if (!spelled_from(word, puzzle.puzzle_master)) continue;
         line += word + ",";
         written.insert(word);
@@ -161,18 +161,13 @@ void empty_progress_table() {
         player.progress[i].clear();
         player.found[i] = 0;
     }
-    player.figures = make_word_list(2 * MASTER_WORDS);
+    player.figures.assign(MASTER_WORDS + 1, std::string());
 }
 
-void restore_found_words(const std::string& progress_line, WordList& found, int32_t& count) {
-    found = make_word_list(FOUND_CAPACITY);
-    count = 0;
-    for (const std::string& word : words_after_first_comma(progress_line)) {
-        ++count;
-        if (static_cast<size_t>(count) >= found.size()) found.resize(static_cast<size_t>(count) + 1);
-        found[static_cast<size_t>(count)] = word;
-    }
-    std::sort(found.begin() + 1, found.begin() + 1 + count);
+void restore_found_words(const std::string& progress_line, WordList& found) {
+    clear_words(found);
+    for (const std::string& word : words_after_first_comma(progress_line)) add_word(found, word);
+    sort_words(found);
 }
 
 bool SAVEWORDS(bool quiet) {

@@ -39,8 +39,8 @@ void fill_progress_table(const std::vector<std::string>& lines);
 void empty_progress_table();
 
 // The found words saved in a progress line (MASTER,W1,W2,...,), sorted into
-// ascending order of character codes; count gets their number.
-void restore_found_words(const std::string& progress_line, WordList& found, int32_t& count);
+// ascending order of character codes.
+void restore_found_words(const std::string& progress_line, WordList& found);
 
 // Writes the found words of the puzzle in progress into the current
 // player's progress file and the progress table, when there are new words

@@ -22,7 +22,6 @@ namespace {
 
 // The longest roster file read (far beyond eight lines of initials).
 constexpr size_t ROSTER_LIMIT = 1 << 20;
-constexpr int POSSIBLE_AFTER_CHOICE = 250;  // the possible-words list, emptied
 
 // A file that could not be read or written, and why, as the player is told.
 struct Failure {
@@ -231,8 +230,7 @@ Choice choosing(const std::string& initials) {
     // The current player and the table stay as they were: the game goes on
     // saving to and restoring from the current player's own file.
     if (!player_file_present(name)) {
-        POSSIBLEWORDS = make_word_list(POSSIBLE_AFTER_CHOICE);
-        POSSIBLECOUNT = 0;
+        clear_possible_words();
         roster_flags.player_changed = true;
         COPYPAGE(1, 0);
         roster_flags.progress_missing = true;
@@ -246,8 +244,7 @@ Choice choosing(const std::string& initials) {
         failure_notice("PLAYER NOT CHOSEN", failure_of(name, error_number));
         return Choice::Unreadable;
     }
-    POSSIBLEWORDS = make_word_list(POSSIBLE_AFTER_CHOICE);
-    POSSIBLECOUNT = 0;
+    clear_possible_words();
     roster_flags.player_changed = true;
     std::vector<std::string> lines;
     progress_lines(bytes, lines, rest);

@@ -16,6 +16,8 @@
 #include "lists/wordstats.h"
 #include "platform/services.h"
 #include "players/progress.h"
+#include "shell/loop.h"
+#include "shell/puzzle.h"
 #include "toolkit/celltext.h"
 #include "toolkit/esinputp.h"
 #include "toolkit/ewindc.h"
@@ -31,7 +33,6 @@ namespace {
 constexpr int WORD_LIMIT = 1000;       // the search ends with this many words
 constexpr int QUIET_SECONDS = 30;      // ... or once the seconds field passes this
 constexpr int16_t CAPITAL_A = 65;      // the abort key; a small a does not stop it
-constexpr int TYPED_CAPACITY = 200;    // the found-words list of a puzzle on a typed word
 constexpr int SHORTEST_WORD = 4;       // the typed word's least length
 constexpr size_t SHORTEST_CANDIDATE = 3;  // the shortest arrangement tried
 
@@ -77,33 +78,22 @@ int draw_length(int n) {
 
 // The search's own state, from its set-up to its ending.
 struct Search {
-    std::string word;                   // W
+    std::string word;                   // the typed word
     int n = 0;                          // its length
     bool has_s = false;
     std::vector<int16_t> order;         // slots 1..n
-    WordList found = make_word_list(TYPED_CAPACITY);  // in the order found
-    WordList masks = make_word_list(TYPED_CAPACITY);  // what the panel shows
-    int count = 0;
+    WordList found;                     // in the order found
+    WordList masks;                     // what the panel shows: a question mark a letter
     std::string start;                  // time of day of the start or the last new word
     int32_t checked_second = -1;        // the second of the day the time rule was last judged at
     size_t reachable = 0;               // the words there are to find
 };
 
-bool already_found(const Search& s, const std::string& word) {
-    for (int i = 1; i <= s.count; ++i)
-        if (s.found[static_cast<size_t>(i)] == word) return true;
-    return false;
-}
-
-// A new word: both lists grow past their first room, as the puzzle's own
-// found-words list does. The blip plays whatever the sound setting.
-void add_word(Search& s, const std::string& word) {
-    ++s.count;
-    const size_t slot = static_cast<size_t>(s.count);
-    if (slot >= s.found.size()) s.found.resize(slot + 1);
-    if (slot >= s.masks.size()) s.masks.resize(slot + 1);
-    s.found[slot] = word;
-    s.masks[slot] = std::string(word.size(), '?');
+// A new word, on the panel as its question marks. The blip plays whatever
+// the sound setting.
+void new_word(Search& s, const std::string& word) {
+    add_word(s.found, word);
+    add_word(s.masks, std::string(word.size(), '?'));
     SHOWFOUND(s.masks, SHOW_FILLED);
     s.start = time_of_day();
     PLAYMUSIC("O0L32C");
@@ -117,8 +107,8 @@ bool try_candidate(Search& s, std::string candidate) {
         if (candidate == s.word) return false;
         int16_t code = 0;
         DICTIONARY(candidate, code);
-        if (code != DICTIONARY_PRESENT || already_found(s, candidate)) return true;
-        add_word(s, candidate);
+        if (code != DICTIONARY_PRESENT || holds_word(s.found, candidate)) return true;
+        new_word(s, candidate);
         if (!s.has_s || candidate.find('S') != std::string::npos) return true;
         candidate += 'S';
     }
@@ -141,8 +131,8 @@ Ending rest(const Search& s) {
 // rule can only change its answer when the clock's second does.
 Ending search_loop(Search& s) {
     std::string candidate;
-    while (s.count < WORD_LIMIT) {
-        if (static_cast<size_t>(s.count) >= s.reachable) return rest(s);
+    while (word_count(s.found) < WORD_LIMIT) {
+        if (static_cast<size_t>(word_count(s.found)) >= s.reachable) return rest(s);
         int16_t character = 0, scan = 0;
         KEYPOLL(character, scan);
         if (character == CAPITAL_A) return Ending::Player;
@@ -163,17 +153,18 @@ Ending search_loop(Search& s) {
 
 }  // namespace
 
-// A candidate is any arrangement of 3 to n of W's letters (each letter of W
-// used at most once), looked up as it is unless it is W; a plural tried
-// after a word without an S is one more such arrangement, since that word
-// left W's S unused. So the words the search can find are the words of the
-// dictionary within W's letters, W aside, that a look-up finds.
-std::vector<std::string> custom_search_words(const std::string& W) {
+// A candidate is any arrangement of 3 to n of the typed word's letters
+// (each of its letters used at most once), looked up as it is unless it is
+// the typed word; a plural tried after a word without an S is one more such
+// arrangement, since that word left the typed word's S unused. So the words
+// the search can find are the words of the dictionary within the typed
+// word's letters, the typed word aside, that a look-up finds.
+std::vector<std::string> custom_search_words(const std::string& typed) {
     std::vector<std::string> within;
     std::set<std::string> words;
-    if (dictionary_words_within(W, SHORTEST_CANDIDATE, within) != DICTIONARY_PRESENT) return {};
+    if (dictionary_words_within(typed, SHORTEST_CANDIDATE, within) != DICTIONARY_PRESENT) return {};
     for (const std::string& word : within) {
-        if (word == W || words.count(word)) continue;
+        if (word == typed || words.count(word)) continue;
         int16_t code = DICTIONARY_LOOK_UP;
         DICTIONARY(word, code);
         if (code == DICTIONARY_PRESENT) words.insert(word);
@@ -181,26 +172,27 @@ std::vector<std::string> custom_search_words(const std::string& W) {
     return {words.begin(), words.end()};
 }
 
-void custom_search(const std::string& W) {
+void custom_search(const std::string& typed) {
     Search s;
-    s.word = W;
-    s.n = static_cast<int>(W.size());
-    s.has_s = W.find('S') != std::string::npos;
+    s.word = typed;
+    s.n = static_cast<int>(typed.size());
+    s.has_s = typed.find('S') != std::string::npos;
     // A candidate with small letters is found as its capitals are: such a
     // word is searched to the end by the time rule, with no rest.
-    std::string capitals = W;
+    std::string capitals = typed;
     UPCASE(capitals);
-    s.reachable = capitals == W ? custom_search_words(W).size() : static_cast<size_t>(-1);
+    s.reachable = capitals == typed ? custom_search_words(typed).size() : static_cast<size_t>(-1);
 
     text_window(3, 56, 16, 76, 0, 0, 0, 14, " WORDS FOUND: 0");
     s.start = time_of_day();
     FILLBOX(67, 143, 357, 168, 0);
-    puzzle.current_master = W;
+    set_current_master(typed);
     DRAWTILES();
-    // The tiles are W's from here on, while the words found are still the
-    // old puzzle's (saved before the search): a close during the search
-    // must take it for the puzzle on a typed word that it is becoming.
-    flags.custom_puzzle = true;
+    // The tiles are the typed word's from here on, while the words found
+    // are still the old puzzle's (saved before the search): a close during
+    // the search must take it for the puzzle on a typed word that it is
+    // becoming.
+    typed_word_puzzle(true);
     // Seeded once, then drawn on: seeded again before every draw from a
     // clock that moves 18 times a second, the generator gave the same
     // candidate over and over and most words of a long word were never found.
@@ -208,21 +200,17 @@ void custom_search(const std::string& W) {
 
     const Ending ending = search_loop(s);
 
-    // The words found are the possible words, slots and room as they are.
-    POSSIBLEWORDS = std::move(s.found);
-    POSSIBLECOUNT = static_cast<int16_t>(s.count);
-    puzzle.found = make_word_list(TYPED_CAPACITY);
+    // The words found are the possible words, in the order found; the
+    // puzzle on the typed word starts with none found.
+    set_possible_words(std::move(s.found));
+    PUZZLEEND();
     if (ending != Ending::Full && flags.sound) {
         for (int i = 0; i < 5; ++i) {
             WAITTICKS(1);
             CLICK();
         }
     }
-    puzzle.current_master = W;
-    puzzle.puzzle_master = W;
-    flags.custom_puzzle = true;
-    puzzle.found_count = 0;
-    WORDSTATS(POSSIBLEWORDS, s.count);
+    WORDSTATS(possible_words());
     blank_typed_word();
 }
 
@@ -233,18 +221,15 @@ bool INPUTWORD() {
     KEYCHOICE("EeCc", choice);
     COPYPAGE(1, 0);
     if (choice == "E") return false;
+    std::string word;
     for (;;) {
         blank_typed_word();
-        // The word is typed straight into the current master word.
-        std::string& word = puzzle.current_master;
-        word.assign(8, ' ');
-        int16_t count = 0, classes = 1, mode = 0, fg = 15, bg = 0, x = TYPED_X, y = TYPED_Y, result = 0;
-        ESINPUTP(word, count, classes, mode, fg, bg, x, y, result);
+        const int16_t ended_by = edit_field(word, 8, 1, 15, 0, TYPED_X, TYPED_Y);
         UPCASE(word);
-        if (result == 27) {
+        if (ended_by == KEY_ESC) {
             if (!flags.puzzle_started) return false;
             // The puzzle goes on with its own word.
-            word = puzzle.puzzle_master;
+            set_current_master(puzzle.puzzle_master);
             DRAWTILES();
             return true;
         }
@@ -255,6 +240,6 @@ bool INPUTWORD() {
     // The search replaces the puzzle in progress: its new words are saved
     // first, as the choose-word command saves them, instead of being lost.
     if (flags.puzzle_started) SAVEWORDS(false);
-    custom_search(puzzle.current_master);
+    custom_search(word);
     return true;
 }

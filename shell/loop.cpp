@@ -92,10 +92,8 @@ void player_selection() {
 }
 
 void enter_idle() {
-    flags.puzzle_started = false;
-    flags.new_word = false;
-    flags.custom_puzzle = false;
-    puzzle.found_count = 0;
+    PUZZLEEND();
+    typed_word_puzzle(false);
 }
 
 void view_text(TextPage which) {
@@ -159,7 +157,7 @@ void playing_key(int16_t character, int16_t scan) {
     if (command(character, 'P')) {
         COPYPAGE(0, 1);
         CLICK();
-        PICKLIST(POSSIBLEWORDS, PICK_VIEW, WordList());
+        PICKLIST(possible_words(), PICK_VIEW, {});
         COPYPAGE(1, 0);
     }
     if (command(character, 'G')) view_text(TextPage::Directions);
@@ -172,15 +170,14 @@ void playing_key(int16_t character, int16_t scan) {
         enter_idle();
         return;
     }
-    if (command(character, 'S') && puzzle.found_count > 0) PRINTFOUND();
+    if (command(character, 'S') && word_count(puzzle.found) > 0) PRINTFOUND();
     if (command(character, 'T')) SOUNDTOGGLE();
     if (command(character, 'I')) {
         const bool unsaved = flags.new_word;
         if (INPUTWORD()) {
-            PUZZLESTART();
             // Esc in the word entry gave the puzzle on a master word back:
             // the words found since its last save are still to be saved.
-            if (!flags.custom_puzzle) flags.new_word = unsaved;
+            PUZZLESTART(!flags.custom_puzzle && unsaved);
             return;
         }
     }
@@ -226,6 +223,8 @@ void QUITCONFIRM() {
     if (answer == "Y") flags.quit = save_on_quit() || quit_unsaved();
     COPYPAGE(1, 0);
 }
+
+void typed_word_puzzle(bool typed) { flags.custom_puzzle = typed; }
 
 void END_PROGRAM() {
     TEXTMODE();

@@ -12,3 +12,5 @@ void SOUNDTOGGLE();
 void QUITCONFIRM();
 // Leaves the graphics surface for the cleared text console and ends.
 [[noreturn]] void END_PROGRAM();
+// The puzzle is on a typed word (never saved) from now on, or not.
+void typed_word_puzzle(bool typed);

@@ -8,6 +8,7 @@
 #include "lists/wordstats.h"
 #include "platform/services.h"
 #include "players/progress.h"
+#include "shell/loop.h"
 #include "toolkit/celltext.h"
 #include "toolkit/timing.h"
 #include "words/dictionary.h"
@@ -33,21 +34,6 @@ void message(const char* text, int x1, int x2, ImageBuffer& saved) {
     TEXTAT(text, x1, 221, 0, 15);
 }
 
-bool already_found(const std::string& word) {
-    for (int32_t i = 1; i <= puzzle.found_count; ++i)
-        if (puzzle.found[static_cast<size_t>(i)] == word) return true;
-    return false;
-}
-
-// A new entry at found_count; the list grows past its capacity rather than
-// writing outside it.
-void add_found(const std::string& word) {
-    ++puzzle.found_count;
-    const size_t slot = static_cast<size_t>(puzzle.found_count);
-    if (slot >= puzzle.found.size()) puzzle.found.resize(slot + 1);
-    puzzle.found[slot] = word;
-}
-
 int master_length() { return static_cast<int>(puzzle.current_master.size()); }
 
 }  // namespace
@@ -55,7 +41,7 @@ int master_length() { return static_cast<int>(puzzle.current_master.size()); }
 bool CHOOSEWORD() {
     COPYPAGE(0, 1);
     CLICK();
-    int k = PICKLIST(MASTERWORDS, PICK_SELECT, player.figures);
+    int k = PICKLIST(word_list_of(MASTERWORDS), PICK_SELECT, player.figures);
     // A slot the master-word file could not fill is never played.
     if (k >= 1 && (static_cast<size_t>(k) >= MASTERWORDS.size() || MASTERWORDS[k].empty()))
         k = 0;
@@ -68,27 +54,34 @@ bool CHOOSEWORD() {
     // save would otherwise drop every word found since.
     if (flags.puzzle_started) SAVEWORDS(false);
     // The master word's puzzle takes the place of one on a typed word.
-    flags.custom_puzzle = false;
+    typed_word_puzzle(false);
     FILLBOX(431, 16, 619, 227, 0);
     LOADPOSSIBLE(k);
-    WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);
-    restore_found_words(k <= MASTER_WORDS ? player.progress[k] : std::string(), puzzle.found,
-                        puzzle.found_count);
+    WORDSTATS(possible_words());
+    restore_found_words(k <= MASTER_WORDS ? player.progress[k] : std::string(), puzzle.found);
     DRAWTILES();
     return true;
 }
 
-void PUZZLESTART() {
+void PUZZLESTART(bool words_unsaved) {
     flags.puzzle_started = true;
-    flags.new_word = false;
+    flags.new_word = words_unsaved;
     GETIMAGE(66, 143, 357, 168, tile_row_image);
     for (int k = 1; k <= 10; ++k)
         puzzle.letters[k] = k <= master_length() ? puzzle.current_master.substr(k - 1, 1) : "";
     puzzle.cursor = 1;
     tile_frame(1, 14);
     puzzle.typed.clear();
-    SHOWFOUND(puzzle.found, puzzle.found_count > 0 ? SHOW_FILLED : SHOW_EMPTY);
+    SHOWFOUND(puzzle.found, word_count(puzzle.found) > 0 ? SHOW_FILLED : SHOW_EMPTY);
 }
+
+void PUZZLEEND() {
+    flags.puzzle_started = false;
+    flags.new_word = false;
+    clear_words(puzzle.found);
+}
+
+void set_current_master(const std::string& word) { puzzle.current_master = word; }
 
 void CURSORLEFT() {
     if (puzzle.cursor == 1) return;
@@ -128,13 +121,13 @@ void CHECKWORD() {
         DICTIONARY(puzzle.typed, code);
         puzzle.last_lookup = code;
         sound_tone(100, 0.2);
-        if (code == DICTIONARY_PRESENT && already_found(puzzle.typed)) {
+        if (code == DICTIONARY_PRESENT && holds_word(puzzle.found, puzzle.typed)) {
             message("ALREADY FOUND", 163, 267, saved);
             sound_tone(100, 0.5);
             WAITTICKS(15);
             PUTIMAGE(163, 221, saved);
         } else if (code == DICTIONARY_PRESENT) {
-            add_found(puzzle.typed);
+            add_word(puzzle.found, puzzle.typed);
             flags.new_word = true;
             CLICK();
             SHOWFOUND(puzzle.found, SHOW_FILLED);

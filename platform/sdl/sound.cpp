@@ -1,7 +1,7 @@
-// The PC speaker through the audio device: the square wave of
-// platform/sound.h, played from a schedule of tones. Every sound blocks
-// until it has been heard; without an audio device the program waits just
-// as long in silence.
+// The PC speaker on the sound device: the samples are the shared speaker's
+// (platform/speaker.cpp), handed to the device as it asks for them. Every
+// sound blocks until it has been heard; without an audio device the
+// program waits just as long in silence.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,11 +14,10 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sound.h"
 
 namespace {
 
-constexpr int RATE = 48000;
+constexpr int RATE = SPEAKER_RATE;
 constexpr int BUFFER_SAMPLES = 512;
 // Silence handed to the device for this long after the last sound, its
 // filters' ring included: whatever the sound server still held of the
@@ -28,13 +27,6 @@ constexpr auto REST_AFTER = std::chrono::milliseconds(50);
 // sink sleeps between ticks of its own) rests this long after the sound
 // was heard all the same; what it had not yet taken of it is dropped.
 constexpr auto REST_AT_LATEST = std::chrono::milliseconds(500);
-
-// A stretch of the sound, in samples counted from the opening of the
-// device; frequency 0 is silence.
-struct Segment {
-    double frequency;
-    int64_t start, end;
-};
 
 SDL_AudioDeviceID device = 0;
 int device_samples = BUFFER_SAMPLES;  // one buffer of the device
@@ -49,7 +41,7 @@ std::thread letting_go;
 std::atomic<bool> let_go{true};
 
 // Shared with the audio thread, under the device lock.
-std::deque<Segment> schedule;
+std::deque<SpeakerSegment> schedule;  // in samples from the opening of the device
 int64_t produced = 0;          // samples handed to the device so far
 int64_t chunk_start = 0;       // the first sample of the latest buffer
 SteadyClock::time_point chunk_time;  // when that buffer was asked for
@@ -61,9 +53,8 @@ SteadyClock::time_point quiet_since;
 int64_t first_sample = -1, last_sample = -1;
 SteadyClock::time_point first_sample_time, last_sample_time;
 
-// The audio thread's own: the wave, and the segment its tone belongs to.
-SquareWave wave;
-int64_t phase_segment = -1;  // start of the segment the phase belongs to
+// The audio thread's own state.
+Speaker speaker;
 
 SteadyClock::duration samples_to_time(double samples) {
     return std::chrono::duration_cast<SteadyClock::duration>(
@@ -81,7 +72,7 @@ void fill(void*, Uint8* stream, int bytes) {
         *at = chunk_time + samples_to_time(double(*sample - produced));
         *sample = -1;
     }
-    if (schedule.empty() && square_wave_quiet(wave)) {
+    if (schedule.empty() && speaker_quiet(speaker)) {
         std::memset(stream, 0, bytes);
         produced += n;
         if (!quiet) quiet_since = chunk_time;
@@ -89,20 +80,7 @@ void fill(void*, Uint8* stream, int bytes) {
         return;
     }
     quiet = false;
-    for (int i = 0; i < n; ++i) {
-        int64_t at = produced + i;
-        while (!schedule.empty() && schedule.front().end <= at) schedule.pop_front();
-        double frequency = 0;
-        if (!schedule.empty() && schedule.front().start <= at && schedule.front().frequency > 0) {
-            const Segment& s = schedule.front();
-            if (phase_segment != s.start) {
-                phase_segment = s.start;
-                square_wave_new_tone(wave);
-            }
-            frequency = s.frequency;
-        }
-        out[i] = square_wave_next(wave, frequency);
-    }
+    speaker_render(speaker, schedule, produced, out, n);
     produced += n;
 }
 
@@ -119,8 +97,7 @@ bool start_device() {
     produced = chunk_start = 0;
     chunk_seen = quiet = false;
     first_sample = last_sample = -1;
-    phase_segment = -1;
-    square_wave_start(wave, RATE);
+    speaker_reset(speaker);
     return true;
 }
 
@@ -239,20 +216,12 @@ void backend_play(const std::vector<Note>& notes) {
         return;
     }
     // The notes follow whatever is still to be played, or start with the
-    // next buffer. Boundaries are rounded from the running total, so that
-    // the whole lasts its exact length.
+    // next buffer.
     SDL_LockAudioDevice(device);
-    int64_t start = schedule.empty() ? produced : std::max(produced, schedule.back().end);
+    const int64_t start = schedule.empty() ? produced : std::max(produced, schedule.back().end);
     first_sample = start;
-    double elapsed = 0;
-    int64_t from = start;
-    for (const Note& n : notes) {
-        elapsed += std::max(0.0, n.ms);
-        int64_t to = start + std::llround(elapsed * RATE / 1000.0);
-        if (to > from) schedule.push_back({speaker_frequency(n.frequency), from, to});
-        from = to;
-    }
-    int64_t end = from;
+    const int64_t end = start + std::llround(total_ms * RATE / 1000.0);
+    speaker_schedule(notes, start, schedule);
     last_sample = end - 1;
     SDL_UnlockAudioDevice(device);
     // A device woken for this sound starts with it, in its first buffer:

@@ -24,10 +24,10 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/headless/scripted.h"
-#include "platform/sound.h"
 #include "platform/web/web_backend.h"
 
 extern "C" {
@@ -40,7 +40,7 @@ int lexaton_web_forget(const char* name);
 int lexaton_web_lock_state();
 int lexaton_web_can_print();
 void lexaton_web_print(const char* text, int length);
-double lexaton_web_sound_rate();
+double lexaton_web_sound_rate(double rate);
 double lexaton_web_sound(const float* samples, int count, int tail);
 char* lexaton_web_test_script();
 void lexaton_web_test_shot(const char* name, double polls, double last_poll_ms);
@@ -146,10 +146,46 @@ void test_kill() {
     for (;;) lexaton_web_wait(-1, 0);
 }
 
-// The speaker's wave, kept going from one sound to the next so that a
-// sound that follows another at once goes on without a click.
-SquareWave wave;
-double wave_rate = 0;
+// The speaker's voice, kept from one sound to the next so that a sound
+// that follows another at once goes on as one wave, without a click; its
+// samples counted on the page's time line of sound since the voice was
+// last at rest.
+Speaker speaker;
+std::deque<SpeakerSegment> speaker_segments;
+int64_t speaker_at = 0;
+// After a sound's notes, the filters ring out for this long; the next
+// sound, when it comes sooner, takes over from the same moment.
+constexpr int SETTLE_SAMPLES = SPEAKER_RATE * 30 / 1000;
+
+// The samples of the notes, and after them the ringing out (the last
+// SETTLE_SAMPLES), for a sound starting gap samples after the last one
+// ended (-1: a first sound, or one long after the last).
+std::vector<float> speaker_samples(const std::vector<Note>& notes, double gap) {
+    std::vector<float> samples;
+    if (gap < 0) {
+        speaker_reset(speaker);
+        speaker_segments.clear();
+        speaker_at = 0;
+    } else if (gap > 0) {
+        // The silence between passes through the voice first.
+        const int64_t silence = static_cast<int64_t>(gap);
+        samples.resize(static_cast<size_t>(std::min<int64_t>(silence, SETTLE_SAMPLES)));
+        speaker_render(speaker, speaker_segments, speaker_at, samples.data(), static_cast<int>(samples.size()));
+        speaker_at += silence;
+    }
+    speaker_schedule(notes, speaker_at, speaker_segments);
+    const int64_t end = speaker_segments.empty() ? speaker_at : speaker_segments.back().end;
+    const int count = static_cast<int>(end - speaker_at);
+    samples.assign(static_cast<size_t>(count + SETTLE_SAMPLES), 0.0f);
+    speaker_render(speaker, speaker_segments, speaker_at, samples.data(), count);
+    speaker_at = end;
+    // The ringing out goes on a copy: the next sound starts from the end of
+    // the notes.
+    Speaker after = speaker;
+    std::deque<SpeakerSegment> none;
+    speaker_render(after, none, end, samples.data() + count, SETTLE_SAMPLES);
+    return samples;
+}
 
 }  // namespace
 
@@ -253,20 +289,10 @@ void backend_play(const std::vector<Note>& notes) {
     // then (and wherever the browser has no audio) a sound lasts as long in
     // silence.
     double heard_ms = scripted ? 0 : total_ms;
-    const double rate = lexaton_web_sound_rate();
-    if (rate > 0) {
-        // The silence since the last sound passes through the wave first;
-        // a first sound, or one long after the last, starts it at rest.
-        const double gap = lexaton_web_sound_gap();
-        if (rate != wave_rate || gap < 0) {
-            square_wave_start(wave, rate);
-            wave_rate = rate;
-        } else {
-            square_wave_skip(wave, static_cast<int64_t>(gap));
-        }
-        std::vector<float> samples;
-        const int tail = square_wave_render(wave, notes, samples);
-        const double until = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), tail);
+    // The page's audio runs at the speaker's own rate.
+    if (lexaton_web_sound_rate(SPEAKER_RATE) == SPEAKER_RATE) {
+        const std::vector<float> samples = speaker_samples(notes, lexaton_web_sound_gap());
+        const double until = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), SETTLE_SAMPLES);
         if (!scripted) heard_ms = until;
     }
     if (heard_ms > 0 && !page_closing) backend_sleep(heard_ms);

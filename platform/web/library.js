@@ -71,9 +71,10 @@ mergeInto(LibraryManager.library, {
 
   lexaton_web_print: function(text, length) { LX.print(HEAPU8.slice(text, text + length)); },
 
-  // The audio's samples a second, or 0 while there is no sound to be had
-  // (before the player's first key, or a browser without audio).
-  lexaton_web_sound_rate: function() { return LX.audio ? LX.audio.sampleRate : 0; },
+  // The audio's samples a second, asked at that rate, or 0 while there is
+  // no sound to be had (before the player's first key, or a browser
+  // without audio).
+  lexaton_web_sound_rate: function(rate) { return LX.soundRate(rate); },
 
   // Where the next sound starts: the samples of silence since the last
   // one ended, or -1 for a first sound or one long after the last.

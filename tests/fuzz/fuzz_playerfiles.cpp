@@ -58,9 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t words = found_in_line(lines[i]);
         if (words == 0) continue;
         WordList found;
-        int32_t count = 0;
-        restore_found_words(lines[i], found, count);
-        check(count == words && std::is_sorted(found.begin() + 1, found.begin() + 1 + count));
+        restore_found_words(lines[i], found);
+        check(word_count(found) == words && std::is_sorted(found.slots.begin() + 1, found.slots.end()));
     }
 
     // The save: the line of CRATE gets the puzzle's word and keeps every
@@ -69,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.initials = "AB";
     flags.puzzle_started = flags.new_word = true;
     puzzle.puzzle_master = "CRATE";
-    puzzle.found[1] = "CAT";
-    puzzle.found_count = 1;
+    add_word(puzzle.found, "CAT");
     SAVEWORDS(true);
     progress_lines(whole("AB.SCR"), again, rest_again);
     check(rest_again == rest);

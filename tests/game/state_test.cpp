@@ -12,31 +12,29 @@ constexpr double TICK_MS = 65536.0 * 1000.0 / 1193182.0;
 
 TEST(GameState, OneResetPutsEveryPieceBackAsAtStart) {
     puzzle.current_master = "CRATE";
-    puzzle.found.resize(500, "CAT");
-    puzzle.found_count = 7;
+    for (int i = 0; i < 500; ++i) add_word(puzzle.found, "CAT");
     puzzle.last_lookup = -1;
     flags = {false, true, true, true, true};
     player.initials = "ABC";
     player.progress[100] = "CRATE,CAT,";
     player.found[100] = 1;
     player.figures[100] = "35/1";
-    POSSIBLEWORDS[160] = "TRACE";
-    POSSIBLECOUNT = 160;
+    WordList possible;
+    add_word(possible, "TRACE");
+    set_possible_words(possible);
     TOTALTEXT = " 160";
 
     game_reset();
     EXPECT_EQ(puzzle.current_master + puzzle.puzzle_master + puzzle.typed, "");
-    EXPECT_EQ(puzzle.found, make_word_list(FOUND_CAPACITY));
-    EXPECT_EQ(puzzle.found_count, 0);
+    EXPECT_EQ(word_count(puzzle.found), 0);
     EXPECT_EQ(puzzle.cursor, 1);
     EXPECT_EQ(puzzle.last_lookup, 0);
     EXPECT_TRUE(flags.sound) << "sound is on at start";
     EXPECT_FALSE(flags.puzzle_started || flags.new_word || flags.custom_puzzle || flags.quit);
     EXPECT_EQ(player.initials + player.progress[100] + player.figures[100], "");
     EXPECT_EQ(player.found[100], 0);
-    EXPECT_EQ(player.figures.size(), 201u);
-    EXPECT_EQ(POSSIBLEWORDS, make_word_list(POSSIBLE_CAPACITY));
-    EXPECT_EQ(POSSIBLECOUNT, 0);
+    EXPECT_EQ(player.figures.size(), 101u);
+    EXPECT_EQ(word_count(possible_words()), 0);
     EXPECT_EQ(TOTALTEXT, "");
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-WordList words(int capacity, const std::vector<std::string>& entries) {
-    WordList list = make_word_list(capacity);
-    for (size_t i = 0; i < entries.size(); ++i) list[i + 1] = entries[i];
+WordList words(const std::vector<std::string>& entries) {
+    WordList list;
+    for (const std::string& entry : entries) add_word(list, entry);
     return list;
 }
 
@@ -23,36 +23,19 @@ std::string word_for(int n) {
            static_cast<char>('A' + (n - 1) % 26);
 }
 
-WordList numbered_words(int capacity, int count) {
-    WordList list = make_word_list(capacity);
-    for (int n = 1; n <= count; ++n) list[static_cast<size_t>(n)] = word_for(n);
+WordList numbered_words(int count) {
+    WordList list;
+    for (int n = 1; n <= count; ++n) add_word(list, word_for(n));
     return list;
-}
-
-TEST(WordList, LengthIsTheLastNonEmptySlotAndNeverBelowOne) {
-    struct Case {
-        WordList list;
-        int length;
-    } cases[] = {
-        {make_word_list(160), 1},
-        {make_word_list(0), 1},
-        {words(160, {"ANT"}), 1},
-        {words(160, {"ANT", "BEE", "CAT"}), 3},
-        {words(160, {"ANT", "", "CAT"}), 3},   // a gap counts
-        {words(160, {"", "", "", "DOG"}), 4},
-        {words(3, {"ANT", "BEE", "CAT"}), 3},  // full to the capacity
-    };
-    for (const Case& c : cases) EXPECT_EQ(list_length(c.list), c.length);
-    EXPECT_EQ(make_word_list(160).size(), 161u);
 }
 
 TEST(PanelRows, NewestOnTopNineteenCharactersBlanksBelowTheFirst) {
     const std::string blanks11(11, ' ');
-    WordList twelve = numbered_words(160, 12);
-    twelve[12] = "HEATS";
-    twelve[7] = "HEAT";
-    WordList hundred = numbered_words(160, 100);
-    hundred[100] = "HEATER";
+    WordList twelve = numbered_words(12);
+    twelve.slots[12] = "HEATS";
+    twelve.slots[7] = "HEAT";
+    WordList hundred = numbered_words(100);
+    hundred.slots[100] = "HEATER";
     struct Case {
         const char* name;
         WordList list;
@@ -60,15 +43,15 @@ TEST(PanelRows, NewestOnTopNineteenCharactersBlanksBelowTheFirst) {
         int e;
         std::string row;
     } cases[] = {
-        {"empty top", make_word_list(160), SHOW_EMPTY, 1, "1 : " + std::string(15, ' ')},
-        {"empty below", make_word_list(160), SHOW_EMPTY, 2, blanks11},
+        {"empty top", WordList(), SHOW_EMPTY, 1, "1 : " + std::string(15, ' ')},
+        {"empty below", WordList(), SHOW_EMPTY, 2, blanks11},
         {"one digit", twelve, SHOW_FILLED, 6, "7 : HEAT           "},
         {"two digits", twelve, SHOW_FILLED, 1, "12: HEATS          "},
         {"three digits", hundred, SHOW_FILLED, 1, "100: HEATER        "},
         {"past the oldest", twelve, SHOW_FILLED, 13, blanks11},
-        {"long word cut", words(160, {"ABCDEFGHIJKLMNOPQRSTU"}), SHOW_FILLED, 1,
+        {"long word cut", words({"ABCDEFGHIJKLMNOPQRSTU"}), SHOW_FILLED, 1,
          "1 : ABCDEFGHIJKLMNO"},
-        {"nine letters whole", words(160, {"ABCDEFGHI"}), SHOW_FILLED, 1,
+        {"nine letters whole", words({"ABCDEFGHI"}), SHOW_FILLED, 1,
          "1 : ABCDEFGHI      "},
     };
     for (const Case& c : cases)
@@ -76,10 +59,10 @@ TEST(PanelRows, NewestOnTopNineteenCharactersBlanksBelowTheFirst) {
 }
 
 TEST(PickerRows, NumberWidthsEightLettersAndFigures) {
-    WordList list = numbered_words(200, 120);
-    list[9] = "ABCDEFGHI";
-    list[100] = "CRATE";
-    WordList figures = make_word_list(200);
+    WordList list = numbered_words(120);
+    list.slots[9] = "ABCDEFGHI";
+    list.slots[100] = "CRATE";
+    std::vector<std::string> figures(201);
     figures[9] = "35/12";
     figures[100] = "7/0";
     figures[130] = "9/9";  // beyond the list: the word is empty
@@ -125,11 +108,11 @@ TEST_F(OnScreen, WordsFoundPanel) {
         std::string title;
         std::vector<std::string> rows;  // from the top, trimmed
     } cases[] = {
-        {"none found", make_word_list(160), SHOW_EMPTY, " WORDS FOUND: 0 ",
+        {"none found", WordList(), SHOW_EMPTY, " WORDS FOUND: 0 ",
          {"1 :", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-        {"three found", words(160, {"ANT", "BEE", "CAT"}), SHOW_FILLED, " WORDS FOUND: 3 ",
+        {"three found", words({"ANT", "BEE", "CAT"}), SHOW_FILLED, " WORDS FOUND: 3 ",
          {"3 : CAT", "2 : BEE", "1 : ANT", "", "", "", "", "", "", "", "", "", "", ""}},
-        {"twenty found", words(160, twenty), SHOW_FILLED, " WORDS FOUND: 20 ",
+        {"twenty found", words(twenty), SHOW_FILLED, " WORDS FOUND: 20 ",
          {"20: WAT", "19: WAS", "18: WAR", "17: WAQ", "16: WAP", "15: WAO", "14: WAN",
           "13: WAM", "12: WAL", "11: WAK", "10: WAJ", "9 : WAI", "8 : WAH", "7 : WAG"}},
     };
@@ -145,7 +128,7 @@ TEST_F(OnScreen, WordsFoundPanel) {
     // on a page that was not black before.
     headless_reset();
     FILLBOX(0, 0, 639, 349, 4);
-    SHOWFOUND(make_word_list(160), SHOW_EMPTY);
+    SHOWFOUND(WordList(), SHOW_EMPTY);
     EXPECT_EQ(cell_text(17, 55, 23, 9, 0), std::string(23, ' '));
     EXPECT_EQ(cell_text(10, 55, 2, 9, 0), "  ");
     EXPECT_EQ(POINTCOLOR(8 * 54 - 1, 14 * 9), 4);   // column 54 untouched
@@ -195,16 +178,16 @@ PickerView picker_view(const WordList& list) {
         view.cursor = i;
         // The row's word belongs to its number.
         int n = std::stoi(lit);
-        if (n <= list_length(list)) {
-            EXPECT_EQ(trimmed(lit.substr(5)), list[static_cast<size_t>(n)]);
+        if (n <= word_count(list)) {
+            EXPECT_EQ(trimmed(lit.substr(5)), word_at(list, n));
         }
     }
     return view;
 }
 
 TEST_F(OnScreen, PickerOverAHundredWords) {
-    WordList list = numbered_words(200, 100);
-    WordList figures = make_word_list(200);
+    WordList list = numbered_words(100);
+    std::vector<std::string> figures(201);
     struct Case {
         const char* name;
         std::vector<std::pair<int16_t, int16_t>> keys;  // ending in Enter or Esc
@@ -245,8 +228,8 @@ TEST_F(OnScreen, PickerOverAHundredWords) {
 }
 
 TEST_F(OnScreen, PickerOverFiveWords) {
-    WordList list = words(160, {"ANT", "ANTE", "NET", "TAN", "TEN"});
-    WordList figures = make_word_list(160);
+    WordList list = words({"ANT", "ANTE", "NET", "TAN", "TEN"});
+    std::vector<std::string> figures(161);
     struct Case {
         const char* name;
         std::vector<std::pair<int16_t, int16_t>> keys;
@@ -270,8 +253,8 @@ TEST_F(OnScreen, PickerOverFiveWords) {
 }
 
 TEST_F(OnScreen, PickerFramesByMode) {
-    WordList list = words(200, {"CRATE", "HEATS"});
-    WordList figures = make_word_list(200);
+    WordList list = words({"CRATE", "HEATS"});
+    std::vector<std::string> figures(201);
     figures[1] = "35/12";
     figures[2] = "28/0";
 

@@ -17,10 +17,8 @@ namespace {
 // The master-word field of a line is scrambled: bytes with the top bit set.
 const std::string MASTER = "\xC3\xD2\xC1\xD4\xC5";
 
-std::vector<std::string> entries(const WordList& list, int from, int to) {
-    std::vector<std::string> out;
-    for (int i = from; i <= to; ++i) out.push_back(list[static_cast<size_t>(i)]);
-    return out;
+std::vector<std::string> entries(const WordList& list) {
+    return std::vector<std::string>(list.slots.begin() + 1, list.slots.end());
 }
 
 TEST(LoadPossible, WordsBetweenCommasSorted) {
@@ -41,12 +39,7 @@ TEST(LoadPossible, WordsBetweenCommasSorted) {
     for (const Case& c : cases) {
         WORDLINES[42] = c.line;
         LOADPOSSIBLE(42);
-        int count = static_cast<int>(c.words.size());
-        EXPECT_EQ(POSSIBLECOUNT, count) << c.name;
-        ASSERT_EQ(POSSIBLEWORDS.size(), 161u) << c.name;
-        EXPECT_EQ(entries(POSSIBLEWORDS, 1, count), c.words) << c.name;
-        EXPECT_EQ(entries(POSSIBLEWORDS, count + 1, 160), std::vector<std::string>(160 - count))
-            << c.name << ": slots past the count are empty";
+        EXPECT_EQ(entries(possible_words()), c.words) << c.name;
         EXPECT_EQ(WORDLINES[42], c.line) << "the line itself is left as it was";
     }
 }
@@ -59,17 +52,14 @@ TEST(LoadPossible, ReplacesTheListAndNeverGrowsPast160) {
     WORDLINES[100] = many;
     WORDLINES[1] = MASTER + ",EAT,TEA,";
     LOADPOSSIBLE(100);
-    EXPECT_EQ(POSSIBLECOUNT, 160);
-    ASSERT_EQ(POSSIBLEWORDS.size(), 161u);
+    ASSERT_EQ(word_count(possible_words()), 160);
     // The first 160 of the line, sorted: the 10 after them (TEX to TNX) are
     // left out.
-    EXPECT_EQ(POSSIBLEWORDS[1], "TAX");
-    EXPECT_EQ(POSSIBLEWORDS[5], "UAX");
-    EXPECT_EQ(POSSIBLEWORDS[160], "ZZX");
+    EXPECT_EQ(word_at(possible_words(), 1), "TAX");
+    EXPECT_EQ(word_at(possible_words(), 5), "UAX");
+    EXPECT_EQ(word_at(possible_words(), 160), "ZZX");
     LOADPOSSIBLE(1);
-    EXPECT_EQ(POSSIBLECOUNT, 2);
-    EXPECT_EQ(entries(POSSIBLEWORDS, 1, 3), (std::vector<std::string>{"EAT", "TEA", ""}));
-    EXPECT_EQ(POSSIBLEWORDS[160], "");
+    EXPECT_EQ(entries(possible_words()), (std::vector<std::string>{"EAT", "TEA"}));
 }
 
 class StatsPanel : public ::testing::Test {
@@ -122,22 +112,20 @@ TEST_F(StatsPanel, CountsByLengthAndTotal) {
         headless_reset();
         WORDLINES[5] = c.line;
         LOADPOSSIBLE(5);
-        WORDSTATS(POSSIBLEWORDS, POSSIBLECOUNT);
+        WORDSTATS(possible_words());
         std::vector<std::string> expected = lines_for(c.counts);
         EXPECT_EQ(length_lines(expected), expected) << c.name;
         EXPECT_EQ(TOTALTEXT, c.total) << c.name;
     }
 }
 
-TEST_F(StatsPanel, CountsOnlyTheFirstNEntries) {
-    WordList list = make_word_list(160);
-    list[1] = "ANT";
-    list[2] = "ANTE";
-    list[3] = "ANTES";
-    WORDSTATS(list, 2);
-    std::vector<std::string> expected = lines_for({1, 1, 0, 0, 0, 0});
+TEST_F(StatsPanel, CountsTheListsWordsByLength) {
+    WordList list;
+    for (const char* word : {"ANT", "ANTE", "ANTES", "TEN"}) add_word(list, word);
+    WORDSTATS(list);
+    std::vector<std::string> expected = lines_for({2, 1, 1, 0, 0, 0});
     EXPECT_EQ(length_lines(expected), expected);
-    EXPECT_EQ(TOTALTEXT, " 2");
+    EXPECT_EQ(TOTALTEXT, " 4");
 }
 
 TEST_F(StatsPanel, BoxesAndTheTotalLine) {
@@ -151,8 +139,7 @@ TEST_F(StatsPanel, BoxesAndTheTotalLine) {
     std::filesystem::current_path(old_dir);
     ASSERT_EQ(error, 0) << "LEXATON.JFT of the game folder";
 
-    WordList list = make_word_list(160);
-    WORDSTATS(list, 0);
+    WORDSTATS(WordList());
     // The grey box, corners inclusive; the 8-letter line hangs one pixel
     // below it, on its own grey cell background.
     EXPECT_EQ(POINTCOLOR(424, 265), 7);

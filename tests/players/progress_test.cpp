@@ -132,10 +132,9 @@ TEST(ProgressFile, LinesAreReadByTheirMasterWordsAndWrittenBackWholeInOrder) {
     EXPECT_EQ(player.found[1], 40000);
     EXPECT_EQ(player.figures[1], "11/40000");
     WordList found;
-    int32_t count = 0;
-    restore_found_words(long_line, found, count);
-    EXPECT_EQ(count, 40000);
-    EXPECT_EQ(found[40000], "TRACE");
+    restore_found_words(long_line, found);
+    EXPECT_EQ(word_count(found), 40000);
+    EXPECT_EQ(word_at(found, 40000), "TRACE");
 }
 
 TEST(RestoreFoundWords, TakesTheWordsAfterTheMasterWordSorted) {
@@ -152,12 +151,9 @@ TEST(RestoreFoundWords, TakesTheWordsAfterTheMasterWordSorted) {
     };
     for (const Case& c : cases) {
         WordList found;
-        int32_t count = -1;
-        restore_found_words(c.line, found, count);
-        ASSERT_EQ(count, static_cast<int32_t>(c.words.size())) << c.line;
-        ASSERT_GE(found.size(), 161u) << "capacity 160";
-        for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(found[i + 1], c.words[i]) << c.line;
-        EXPECT_EQ(found[c.words.size() + 1], "") << c.line;
+        add_word(found, "LEFT OVER");  // from the puzzle before
+        restore_found_words(c.line, found);
+        EXPECT_EQ(std::vector<std::string>(found.slots.begin() + 1, found.slots.end()), c.words) << c.line;
     }
 }
 
@@ -204,9 +200,8 @@ protected:
         flags.puzzle_started = true;
         flags.new_word = true;
         puzzle.puzzle_master = puzzle.current_master = "CRATE";
-        puzzle.found[1] = "CAT";
-        puzzle.found[2] = "ACT";
-        puzzle.found_count = 2;
+        add_word(puzzle.found, "CAT");
+        add_word(puzzle.found, "ACT");
         // The notice and the blanking land on page 1 while the cover is
         // taken from and put back on page 0, so they can be read there.
         DRAWPAGE(1);
@@ -250,8 +245,7 @@ TEST_F(SaveWords, TheMasterWordsLineGetsTheFoundWordsInTheirOrderWithTheNotice) 
 
     // The flag stays: a second save writes the same line again; a word
     // found since joins it.
-    puzzle.found[3] = "TRACE";
-    puzzle.found_count = 3;
+    add_word(puzzle.found, "TRACE");
     SAVEWORDS(true);
     EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,TRACE,"));
 }
@@ -277,13 +271,14 @@ TEST_F(SaveWords, QuietOrWithSoundOffTheNoticeChanges) {
 // takes the line of PLANETS, nor PLANETS the line of PLANET.
 TEST_F(SaveWords, AMasterWordThatBeginsAnotherKeepsToItsOwnLine) {
     puzzle.puzzle_master = "PLANET";
-    puzzle.found[1] = "PLANE";
-    puzzle.found_count = 1;
+    clear_words(puzzle.found);
+    add_word(puzzle.found, "PLANE");
     SAVEWORDS(true);
     std::string expected = with_line(fresh_file(), 2, "PLANET,PLANE,");
     EXPECT_EQ(file_bytes("AB.SCR"), expected);
     puzzle.puzzle_master = "PLANETS";
-    puzzle.found[1] = "PLANTS";
+    clear_words(puzzle.found);
+    add_word(puzzle.found, "PLANTS");
     SAVEWORDS(true);
     EXPECT_EQ(file_bytes("AB.SCR"), with_line(expected, 3, "PLANETS,PLANTS,"));
 }
@@ -333,9 +328,8 @@ TEST_F(SaveWords, NothingIsWrittenWithoutNewWordsOrAPlayersFileOrForATypedWord) 
 // the master word's tiles cannot make is never written under it.
 TEST_F(SaveWords, TheLineKeepsEveryWordTheFileHoldsAndTakesOnlyWordsOfItsTiles) {
     write("AB.SCR", with_line(fresh_file(), 1, "CRATE,ACT,RACE,"));
-    puzzle.found[3] = "PLANE";  // no tiles of CRATE make it
-    puzzle.found[4] = "TRACE";
-    puzzle.found_count = 4;
+    add_word(puzzle.found, "PLANE");  // no tiles of CRATE make it
+    add_word(puzzle.found, "TRACE");
     EXPECT_TRUE(SAVEWORDS(true));
     EXPECT_EQ(file_bytes("AB.SCR"), with_line(fresh_file(), 1, "CRATE,CAT,ACT,TRACE,RACE,"));
     EXPECT_EQ(player.progress[1], "CRATE,CAT,ACT,TRACE,RACE,");
@@ -402,5 +396,5 @@ TEST_F(SaveWords, ARosterThatCannotBeReadAtNSavesThePuzzleFirst) {
     EXPECT_FALSE(roster_flags.player_changed);
     EXPECT_EQ(player.initials, "AB");
     EXPECT_TRUE(flags.puzzle_started);
-    EXPECT_EQ(puzzle.found_count, 2);
+    EXPECT_EQ(word_count(puzzle.found), 2);
 }

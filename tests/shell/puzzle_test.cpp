@@ -54,8 +54,8 @@ Chosen choose() {
         if (!repeats_a_letter(master)) continue;
         LOADPOSSIBLE(k);
         std::vector<std::string> held;
-        for (int i = 1; i <= POSSIBLECOUNT; ++i) {
-            const std::string& w = POSSIBLEWORDS[i];
+        for (int i = 1; i <= word_count(possible_words()); ++i) {
+            const std::string& w = word_at(possible_words(), i);
             if (w.size() >= 3 && w.size() <= 8 && w != master && look_up(w) == -1) held.push_back(w);
         }
         if (held.size() < 2) continue;
@@ -74,7 +74,7 @@ Chosen choose() {
         c.first = held[0];
         c.second = held[1];
         c.nonword = nonword;
-        c.possible.assign(POSSIBLEWORDS.begin() + 1, POSSIBLEWORDS.begin() + 1 + POSSIBLECOUNT);
+        c.possible.assign(possible_words().slots.begin() + 1, possible_words().slots.end());
     }
     dictionary_close();
     if (chdir(here) != 0) c.k = 0;

@@ -70,8 +70,7 @@ TEST(CheckMessages, TextPlaceAndColoursOfTheTooShortAndAlreadyFoundMessages) {
         puzzle.current_master = "CRATE";
         puzzle.typed = c.typed;
         if (c.found_before) {
-            puzzle.found[1] = "CAT";
-            puzzle.found_count = 1;
+            add_word(puzzle.found, "CAT");
         }
         DRAWPAGE(1);
         CHECKWORD();
@@ -84,7 +83,7 @@ TEST(CheckMessages, TextPlaceAndColoursOfTheTooShortAndAlreadyFoundMessages) {
             for (int x = c.x; x < c.x + 8 * width; ++x) paper += pixel(drawn, x, y) == 15;
         EXPECT_GT(paper, 8 * width * 14 / 2) << c.typed << ": black on white";
         EXPECT_EQ(pixel(drawn, c.x + 8 * width, 228), 0) << c.typed << ": nothing after it";
-        EXPECT_EQ(puzzle.found_count, c.found_before ? 1 : 0) << c.typed;
+        EXPECT_EQ(word_count(puzzle.found), c.found_before ? 1 : 0) << c.typed;
         EXPECT_EQ(puzzle.typed, "") << c.typed;
     }
     dictionary_close();

@@ -221,12 +221,11 @@ class PageTest(unittest.TestCase):
                     # The print dialog had the same text, a printout a form feed.
                     self.assertEqual("".join(line + "\n" for line in want.printer), "".join(got.prints))
                     # Every tone reached the audio, as many samples as its notes last.
-                    rate = chrome.tab.evaluate("LX.audio ? LX.audio.sampleRate : 0")
-                    tones = [float(line.split()[3]) for line in want.sound]
-                    if rate and tones:
-                        heard = sum(p[1] for p in got.played) / rate * 1000
-                        self.assertAlmostEqual(heard, sum(tones), delta=len(tones))
-                        self.assertTrue(all(p[2] > 0.05 for p in got.played), "a sound was silent")
+                    self.assertEqual(chrome.tab.evaluate("LX.audio ? LX.audio.sampleRate : 0"), 48000)
+                    lengths = [float(line.split()[3]) for line in want.sound]
+                    heard = sum(p[1] for p in got.played) / 48000 * 1000
+                    self.assertAlmostEqual(heard, sum(lengths), delta=len(lengths) * 0.03)
+                    self.assertTrue(all(p[2] > 0.05 for p in got.played), "a sound was silent")
                     self.assertEqual(want.files, got.files, "the page's player files differ")
                     # What the game wrote is what the browser keeps.
                     for file, data in got.stored.items():
