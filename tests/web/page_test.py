@@ -152,6 +152,14 @@ def decoded(files):
     return {name: base64.b64decode(data) for name, data in files.items()}
 
 
+def player_page(server):
+    """A fresh browser on the player's page, its game started."""
+    chrome = browser.Browser()
+    chrome.tab.navigate(server.url("index.html"))
+    chrome.tab.wait_for("window.LX && Module.calledRun")
+    return chrome, chrome.tab
+
+
 def page_start(tab, server, script):
     tab.navigate(server.url("index.html?test"))
     tab.wait_for("window.LX && typeof LX.startTest === 'function'")
@@ -403,10 +411,9 @@ class PageTest(unittest.TestCase):
             chrome.close()
 
     def test_a_second_tab_is_told_the_game_runs_and_ends(self):
-        chrome = browser.Browser()
+        chrome, tab = player_page(self.server)
         try:
-            chrome.tab.navigate(self.server.url("index.html"))
-            chrome.tab.wait_for("window.LX && LX.lockState === 1 && Module.calledRun")
+            self.assertEqual(tab.evaluate("LX.lockState"), 1)
             second = chrome.new_tab(self.server.url("index.html"))
             second.wait_for("window.LX && LX.lockState === 0 && Module.calledRun")
             time.sleep(0.3)
@@ -422,11 +429,8 @@ class PageTest(unittest.TestCase):
         # Every key the game reads is kept from the browser (no scrolling,
         # no shortcut of its own); a key the PC had not stays the browser's;
         # Alt+Enter is the page's full screen, not a key of the game's.
-        chrome = browser.Browser()
-        tab = chrome.tab
+        chrome, tab = player_page(self.server)
         try:
-            tab.navigate(self.server.url("index.html"))
-            tab.wait_for("window.LX && Module.calledRun")
             tab.evaluate("window.kept = {}; addEventListener('keydown', e => kept[e.code] = e.defaultPrevented)")
             ctrl, alt = 2, 1
             for code, key, number, modifiers in (("F1", "F1", 112, 0), ("ArrowDown", "ArrowDown", 40, 0),
@@ -444,11 +448,8 @@ class PageTest(unittest.TestCase):
             chrome.close()
 
     def test_waiting_for_a_key_runs_nothing(self):
-        chrome = browser.Browser()
-        tab = chrome.tab
+        chrome, tab = player_page(self.server)
         try:
-            tab.navigate(self.server.url("index.html"))
-            tab.wait_for("window.LX && Module.calledRun")
             time.sleep(4)  # the title
             for code, key, number in (("KeyA", "a", 65), ("KeyB", "b", 66)):
                 tab.key(code, key, number, key)
