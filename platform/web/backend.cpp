@@ -53,9 +53,13 @@ namespace {
 
 // The browser gets control at least this often while the game works.
 constexpr double YIELD_MS = 4;
-// A new picture reaches the canvas at most this often while the game works
-// or sleeps (one frame at 60 Hz); a wait for a key shows it at once.
+// A new picture reaches the canvas at most this often while the game
+// sleeps (one frame at 60 Hz), or works between its keyboard polls (the
+// custom word search, whose words come faster than anyone reads them: each
+// picture the browser draws is time the search does not get); a wait for a
+// key shows it at once.
 constexpr double FRAME_MS = 1000.0 / 60;
+constexpr double WORKING_FRAME_MS = 50;
 constexpr int MOST_RECTS = 16;
 // The logs a test reads: the tones and rests, the printed lines.
 constexpr int SOUND_LOG = 0, PRINTER_LOG = 1;
@@ -106,13 +110,9 @@ void present() {
 
 bool picture_changed() { return picture_stale || display_generation() != presented_generation; }
 
-void present_if_due() {
-    if (picture_changed() && now_ms() - last_present >= FRAME_MS) present();
-}
-
 // The browser's turn: its events (keys, the close) are taken in meanwhile.
 void hand_over() {
-    present_if_due();
+    if (picture_changed() && now_ms() - last_present >= WORKING_FRAME_MS) present();
     lexaton_web_yield();
     last_yield = now_ms();
 }
