@@ -86,7 +86,7 @@ void fill(void*, Uint8* stream, int bytes) {
 
 bool any_driver = false;  // the window's tests take the disk driver as a device
 
-// The device opened with the spec, paused, from its first sample in
+// The device opened with the audio format asked for, paused, from its first sample in
 // silence; false when it cannot be.
 bool start_device() {
     SDL_AudioSpec have{};
