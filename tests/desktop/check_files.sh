@@ -34,7 +34,10 @@ out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8
 # Every variable of the environment that the game or its starter reads,
 # and the two by which the printing library picks the print queue, is
 # named in the manual page's ENVIRONMENT section.
-environment=$(MANWIDTH=200 man -l "$desktop/lexaton.6" 2>/dev/null | sed -n '/^ENVIRONMENT$/,/^[A-Z]/{/^[A-Z]/!p}')
+# (Read from the page's source, between its ENVIRONMENT heading and the next
+# one: the rendering is checked above, and reading the names back out of
+# man's rendered text once missed one on a freshly made machine.)
+environment=$(sed -n '/^\.SH ENVIRONMENT$/,/^\.SH /{/^\.SH /!p}' "$desktop/lexaton.6")
 read_vars=$( (grep -rhoE 'getenv\("[A-Za-z_]+"\)' "$source"/{shell,lists,players,words,game,toolkit,platform} |
                 sed 's/.*("\(.*\)")/\1/'
              grep -oE '\$\{?[A-Z][A-Z_]*' "$desktop/lexaton-start.in" | tr -d '${'
