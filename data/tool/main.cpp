@@ -113,7 +113,7 @@ int build_game(const std::string& source, const std::string& out) {
     fs::path stage = out_dir.parent_path() / (out_dir.filename().string() + ".staging");
     fs::remove_all(stage, ec);
     fs::create_directories(stage, ec);
-    if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", stage.c_str(), ec.message().c_str()); return 1; }
+    if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", stage.string().c_str(), ec.message().c_str()); return 1; }
 
     std::string error;
     if (!build_word_files(source, stage.string(), error) ||
