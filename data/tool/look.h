@@ -65,6 +65,7 @@ bool look_preview(const std::string& source_dir, const std::string& script, cons
 // pixels square, the layout of an icon theme): the sizes drawn by hand in
 // look/icons.txt as drawn, the others scaled from the sheet. With
 // window_icon, also the 64 x 64 picture as bytes R, G, B, A row by row,
-// written as C array text for the window to show.
-bool build_icons(const std::string& source_dir, const std::string& out_dir,
-                 const std::string& window_icon, std::string& error);
+// written as C array text for the window to show. With ico, also every
+// size in one Windows icon file.
+bool build_icons(const std::string& source_dir, const std::string& out_dir, const std::string& window_icon,
+                 const std::string& ico, std::string& error);
