@@ -76,6 +76,14 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
 
 }  // namespace
 
+bool install_game_file(const std::string& path, const std::string& out_dir, std::string& error) {
+    const std::string name = fs::path(path).filename().string();
+    std::string bytes;
+    if (!read_file(path, bytes, error)) return false;
+    return name == DICTIONARY_FILE ? install_dictionary(out_dir, bytes, error)
+                                   : replace(fs::path(out_dir) / name, bytes, error);
+}
+
 bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(out_dir, ec);
@@ -86,14 +94,8 @@ bool install_game_files(const std::string& stage_dir, const std::string& out_dir
         error = out_dir + ": LEXATON is running there; quit the game, then build again";
         return false;
     }
-    for (const auto& entry : fs::directory_iterator(stage_dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        std::string bytes;
-        if (!read_file(entry.path().string(), bytes, error)) return false;
-        if (name == DICTIONARY_FILE ? !install_dictionary(out_dir, bytes, error)
-                                    : !replace(fs::path(out_dir) / name, bytes, error))
-            return false;
-    }
+    for (const auto& entry : fs::directory_iterator(stage_dir, ec))
+        if (!install_game_file(entry.path().string(), out_dir, error)) return false;
     if (ec) {
         error = stage_dir + ": " + ec.message();
         return false;

@@ -15,6 +15,9 @@ bool build_look_files(const std::string& source_dir, const std::string& stage_di
 // Every file of the staging folder moved into the game folder, each
 // replaced whole; a dictionary the player has edited stays (data/tool/install.cpp).
 bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error);
+// One built file moved into the game folder so, the caller holding the
+// folder's lock (the Windows starter, from the installed files).
+bool install_game_file(const std::string& path, const std::string& out_dir, std::string& error);
 
 // The whole of a file, and a whole new file; false with the message in
 // error ("PATH: cannot be read: reason").
