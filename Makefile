@@ -8,6 +8,8 @@
 # make bench  runs the benchmarks (on request only)
 # make fuzz-long  runs every fuzz target to a million inputs (on request
 #             only; FUZZ_RUNS=N for another number)
+# make windows  the Windows programs, installer and zip in build/windows
+# make windows-test  runs them under Wine against the Linux runner
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What playing needs: no test or benchmark library.
@@ -22,11 +24,19 @@ DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
 # emscripten; its JavaScript optimiser needs Debian's acorn module).
 WEB_PKGS := build-essential cmake libpng-dev emscripten node-acorn python3
 DEB_CHECK_PKGS := debootstrap
+# Windows: Debian's cross compiler (the posix thread model, for std::thread)
+# and windres, the installer's maker, and Wine in Xvfb for the tests. SDL2,
+# libpng and zlib are built from Debian's own source packages (dpkg-dev
+# fetches and unpacks them). The tests drive the window with xdotool and
+# take its picture with xwd.
+WINDOWS_PKGS := build-essential cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils \
+                nsis zip wine wine64 xvfb xauth xdotool x11-apps netpbm
 
 FUZZ_RUNS ?= 1000000
 
 .PHONY: play check-display test build bench fuzz-long fuzz-build deb deb-check screenshot deps-build \
-        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean web web-serve deps-web
+        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean web web-serve deps-web \
+        windows deps-windows windows-test
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -55,6 +65,8 @@ deps-web:
 	$(call install_missing,$(WEB_PKGS))
 deps-deb-check:
 	$(call install_missing,$(DEB_CHECK_PKGS))
+deps-windows:
+	$(call install_missing,$(WINDOWS_PKGS))
 
 build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
@@ -152,6 +164,22 @@ WEB_PORT ?= 8080
 web-serve: web
 	@echo "LEXATON at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
 	cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# Windows, 64-bit, built with Debian's cross compiler into build/windows:
+# LEXATON/ (the programs and the data files side by side, as the portable
+# zip holds them), LEXATON-VERSION-windows.zip and LEXATON-setup.exe. SDL2,
+# libpng and zlib are built first from Debian's own source packages
+# (build/windows-deps, once), the data files and the icon by a build of the
+# data tool for this machine (build/windows-host).
+WINDOWS_OUT := $(CURDIR)/build/windows
+windows: deps-windows
+	sh windows/build-deps.sh build/windows-deps $(JOBS)
+	cmake -S . -B build/windows-host -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_WINDOW=OFF
+	cmake --build build/windows-host -j $(JOBS) --target game icons
+	cmake -S . -B build/windows-build -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64.cmake \
+	  -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/build/windows-deps/prefix -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF \
+	  -DLEXATON_HOST_DATA=$(CURDIR)/build/windows-host -DLEXATON_WINDOWS_OUT=$(WINDOWS_OUT)
+	cmake --build build/windows-build -j $(JOBS)
 
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:
