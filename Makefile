@@ -181,6 +181,14 @@ windows: deps-windows
 	  -DLEXATON_HOST_DATA=$(CURDIR)/build/windows-host -DLEXATON_WINDOWS_OUT=$(WINDOWS_OUT)
 	cmake --build build/windows-build -j $(JOBS)
 
+# The Windows programs under Wine in Xvfb (a Wine prefix of their own in
+# build/windows-test), against the Linux runner and data tool built for
+# this machine: the same game folder, replays, cuts and "already running"
+# screen, byte for byte; the window opens, and a second copy is refused.
+windows-test: windows
+	cmake --build build/windows-host -j $(JOBS) --target lexaton-headless
+	bash tests/windows/wine_test.sh build/windows/LEXATON build/windows-host . build/windows-test
+
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:
 	rm -rf build

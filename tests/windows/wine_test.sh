@@ -1,0 +1,227 @@
+#!/bin/bash
+# The Windows programs under Wine, against the same programs built for this
+# machine: what the Windows build does must be what the Linux one does,
+# byte for byte.
+#
+#   tests/windows/wine_test.sh WINDOWS_FOLDER HOST_BUILD SOURCE_DIR WORK_DIR
+#
+# WINDOWS_FOLDER holds the Windows programs and data files (make windows:
+# build/windows/LEXATON), HOST_BUILD a build for this machine with its
+# lexaton-headless and its data files (dist), WORK_DIR the Wine prefix and
+# the runs (kept from one run to the next: a new prefix takes seconds).
+#
+# - the data tool builds the same game folder;
+# - each replay of tests/replays gives the same shots, sound.log,
+#   printer.txt, exit status and game folder;
+# - a run cut before any of its file operations leaves the game folder the
+#   Linux runner's cut leaves there;
+# - the window opens and shows the game, and a second copy (the window or
+#   the runner) is refused with the "already running" screen and status.
+set -u
+windows=$(realpath "$1")
+host=$(realpath "$2")
+source=$(realpath "$3")
+work=$(realpath -m "$4")
+mkdir -p "$work"
+runs=$work/runs
+rm -rf "$runs"
+mkdir -p "$runs"
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
+# No sound card here: Wine's sound drivers would only complain, and the
+# runner plays nothing; no browser or .NET runtime asked for at start.
+export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,mscoree,mshtml=d"
+export SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# Seconds since a moment of date +%s.%N.
+since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
+
+# A path of this machine as a Windows program names it (Wine's Z: is /).
+winpath() { printf 'Z:%s' "$(realpath -m "$1" | sed 's|/|\\|g')"; }
+
+# A virtual X server for the window, there before Wine starts (Wine's
+# desktop takes the display it finds then), and one wine server for every
+# run; both ended at the end.
+xvfb=""
+if command -v Xvfb >/dev/null; then
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$work/display")"
+fi
+unset WAYLAND_DISPLAY
+wineserver -k 2>/dev/null
+wineserver -p 2>/dev/null
+trap 'wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null' EXIT
+started=$(date +%s.%N)
+wine cmd /c exit >/dev/null 2>&1
+echo "wine ready in $(since $started) s"
+
+# --- The data tool ----------------------------------------------------------
+wine "$windows/lexaton-data.exe" game --source "$(winpath "$source/data")" --out "$(winpath "$runs/data")" \
+    >"$runs/data.log" 2>&1
+if [ $? -ne 0 ]; then
+    fail "lexaton-data.exe game: $(cat "$runs/data.log")"
+elif diff -r "$host/dist" "$runs/data" >"$runs/data.diff"; then
+    pass "lexaton-data.exe builds the same game folder"
+else
+    fail "lexaton-data.exe builds another game folder: $(head -c 400 "$runs/data.diff")"
+fi
+
+# --- The replays ------------------------------------------------------------
+start_time="2026-01-01 09:00:00"
+for script in "$source"/tests/replays/*.script; do
+    name=$(basename "$script" .script)
+    r=$runs/$name
+    mkdir -p "$r"
+    cp -r "$host/dist" "$r/linux-game"
+    cp -r "$host/dist" "$r/windows-game"
+    "$host/lexaton-headless" --script "$script" --dir "$r/linux-game" --out "$r/linux-out" --start "$start_time" \
+        >"$r/linux.log" 2>&1
+    linux_status=$?
+    began=$(date +%s.%N)
+    wine "$windows/lexaton-headless.exe" --script "$(winpath "$script")" --dir "$(winpath "$r/windows-game")" \
+        --out "$(winpath "$r/windows-out")" --start "$start_time" >"$r/windows.log" 2>&1
+    windows_status=$?
+    took=$(since $began)
+    if [ "$linux_status" != "$windows_status" ]; then
+        fail "replay $name: exit status $windows_status under Wine, $linux_status on Linux"
+    elif ! diff -r "$r/linux-out" "$r/windows-out" >"$r/out.diff"; then
+        fail "replay $name: other shots or logs under Wine: $(head -c 400 "$r/out.diff")"
+    elif ! diff -r "$r/linux-game" "$r/windows-game" >"$r/game.diff"; then
+        fail "replay $name: another game folder under Wine: $(head -c 400 "$r/game.diff")"
+    else
+        pass "replay $name: the same $(ls "$r/windows-out" | wc -l) outputs and game folder (${took} s under Wine)"
+    fi
+done
+
+# --- A run cut at every file operation ---------------------------------------
+# The first game's replay (players added, words saved and restored) cut
+# before each of its file operations in turn: each cut leaves the same game
+# folder as the Linux runner's cut at the same operation, whose every file
+# the crash tests show whole, old or new.
+script=$source/tests/replays/first-game.script
+cut=$runs/cut
+mkdir -p "$cut"
+cp -r "$host/dist" "$cut/whole"
+"$host/lexaton-headless" --script "$script" --dir "$cut/whole" --out "$cut/whole-out" --start "$start_time" \
+    --count-file-ops >"$cut/whole.log" 2>&1
+operations=$(sed -n 's/^lexaton-headless: \([0-9]*\) file operations.*/\1/p' "$cut/whole.log")
+if [ -z "$operations" ] || [ "$operations" -lt 2 ]; then
+    fail "the first game counted no file operations: $(cat "$cut/whole.log")"
+else
+    bad=0
+    began=$(date +%s.%N)
+    for n in $(seq 1 "$operations"); do
+        rm -rf "$cut/linux" "$cut/windows"
+        cp -r "$host/dist" "$cut/linux"
+        cp -r "$host/dist" "$cut/windows"
+        "$host/lexaton-headless" --script "$script" --dir "$cut/linux" --out "$cut/linux-out" \
+            --start "$start_time" --crash-at "$n" >/dev/null 2>&1
+        wine "$windows/lexaton-headless.exe" --script "$(winpath "$script")" --dir "$(winpath "$cut/windows")" \
+            --out "$(winpath "$cut/windows-out")" --start "$start_time" --crash-at "$n" >"$cut/windows.log" 2>&1
+        status=$?
+        if [ $status != 137 ] || ! diff -r "$cut/linux" "$cut/windows" >"$cut/diff"; then
+            fail "cut at file operation $n: status $status, $(head -c 300 "$cut/diff") $(head -c 300 "$cut/windows.log")"
+            bad=1
+            break
+        fi
+    done
+    took=$(since $began)
+    [ $bad = 0 ] && pass "the first game cut at each of its $operations file operations leaves Linux's folder (${took} s)"
+fi
+
+# --- The window -------------------------------------------------------------
+if [ -z "$xvfb" ] || ! command -v xdotool >/dev/null || ! command -v xwd >/dev/null; then
+    fail "the window's tests need Xvfb, xdotool and xwd (make deps-windows)"
+else
+    game=$runs/window-game
+    cp -r "$host/dist" "$game"
+    began=$(date +%s.%N)
+    (cd "$game" && exec wine "$windows/lexaton.exe" >"$runs/window.log" 2>&1) &
+    window_pid=$!
+    first=$(timeout 30 xdotool search --sync --onlyvisible --name '^LEXATON' 2>/dev/null | head -n1)
+    if [ -z "$first" ]; then
+        fail "lexaton.exe opened no window: $(cat "$runs/window.log")"
+    else
+        echo "lexaton.exe: a window $(since $began) s after the start (Wine's start included)"
+        sleep 2
+        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$runs/window.png"
+        # The first start asks for a player: the roster's dialog on the
+        # title screen, its heading in black on cyan.
+        colours=$(pngtopnm "$runs/window.png" | ppmhist -noheader 2>/dev/null | awk '{print $1, $2, $3}')
+        if grep -q '^85 255 255$' <<<"$colours"; then
+            pass "lexaton.exe shows the game in its window"
+        else
+            fail "lexaton.exe's window shows no roster dialog (its picture: $runs/window.png)"
+        fi
+
+        # A second runner in the folder the window plays in.
+        wine "$windows/lexaton-headless.exe" --script "$(winpath "$source/tests/windows/running.script")" \
+            --dir "$(winpath "$game")" --out "$(winpath "$runs/second-out")" --start "$start_time" \
+            >"$runs/second.log" 2>&1
+        status=$?
+        if [ $status = 7 ] && grep -q "LEXATON is already running in" "$runs/second.log"; then
+            pass "a second copy (the runner) in the window's folder is refused with status 7"
+        else
+            fail "a second runner in the window's folder: status $status, $(cat "$runs/second.log")"
+        fi
+        # The same screen as on Linux where another process holds the
+        # folder, but for the line that names the folder (row 13).
+        cp -r "$host/dist" "$runs/linux-running"
+        (
+            exec 9<"$runs/linux-running"
+            flock -n 9 || exit 1
+            "$host/lexaton-headless" --script "$source/tests/windows/running.script" --dir "$runs/linux-running" \
+                --out "$runs/linux-second-out" --start "$start_time" >/dev/null 2>&1
+        )
+        without_row_13() { head -c $((640 * 14 * 12)) "$1"; tail -c +$((640 * 14 * 13 + 1)) "$1"; }
+        if [ -e "$runs/second-out/running.page" ] && [ -e "$runs/linux-second-out/running.page" ] &&
+            cmp -s <(without_row_13 "$runs/second-out/running.page") \
+                <(without_row_13 "$runs/linux-second-out/running.page"); then
+            pass "the \"already running\" screen says what it says on Linux"
+        else
+            fail "the \"already running\" screen differs from Linux's (the folder's line aside)"
+        fi
+
+        # A second window: refused after a key, with status 7.
+        (cd "$game" && exec wine "$windows/lexaton.exe" >"$runs/window2.log" 2>&1) &
+        second_pid=$!
+        second=""
+        for _ in $(seq 100); do
+            second=$(xdotool search --onlyvisible --name '^LEXATON' 2>/dev/null | grep -vx "$first" | head -n1)
+            [ -n "$second" ] && break
+            sleep 0.2
+        done
+        if [ -z "$second" ]; then
+            fail "the second lexaton.exe showed no window"
+        else
+            sleep 1
+            xdotool windowfocus --sync "$second" key --window "$second" Return 2>/dev/null
+            for _ in $(seq 50); do kill -0 $second_pid 2>/dev/null || break; sleep 0.2; done
+        fi
+        wait $second_pid
+        status=$?
+        if [ $status = 7 ]; then
+            pass "a second window in the same folder is refused with status 7"
+        else
+            fail "the second window ended with status $status"
+        fi
+    fi
+    kill $window_pid 2>/dev/null
+    wait $window_pid 2>/dev/null
+fi
+
+if [ $failures -gt 0 ]; then
+    echo "$failures check(s) failed; the runs are in $runs"
+    exit 1
+fi
+echo "every check passed"
