@@ -28,9 +28,9 @@ DEB_CHECK_PKGS := debootstrap
 # and windres, the installer's maker, and Wine in Xvfb for the tests. SDL2,
 # libpng and zlib are built from Debian's own source packages (dpkg-dev
 # fetches and unpacks them). The tests drive the window with xdotool and
-# take its picture with xwd.
+# take its picture with xwd, and print to a CUPS server of their own.
 WINDOWS_PKGS := build-essential cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils \
-                nsis zip wine wine64 xvfb xauth xdotool x11-apps netpbm
+                nsis zip wine wine64 xvfb xauth xdotool x11-apps netpbm cups-daemon
 
 FUZZ_RUNS ?= 1000000
 
@@ -184,10 +184,12 @@ windows: deps-windows
 # The Windows programs under Wine in Xvfb (a Wine prefix of their own in
 # build/windows-test), against the Linux runner and data tool built for
 # this machine: the same game folder, replays, cuts and "already running"
-# screen, byte for byte; the window opens, and a second copy is refused.
+# screen, byte for byte; the window opens, a second copy is refused, and a
+# printout reaches a CUPS queue through Wine's spooler.
 windows-test: windows
 	cmake --build build/windows-host -j $(JOBS) --target lexaton-headless
-	bash tests/windows/wine_test.sh build/windows/LEXATON build/windows-host . build/windows-test
+	bash tests/windows/wine_test.sh build/windows/LEXATON build/windows-host . build/windows-test \
+	  build/windows-build/lexaton-print-test.exe
 
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:

@@ -73,3 +73,11 @@ if(LEXATON_WINDOW)
     COMMENT "Making the installer ${setup}" VERBATIM)
   add_custom_target(windows_packages ALL DEPENDS ${zip} ${setup})
 endif()
+
+# The spooler's piece on its own, for the tests under Wine (make
+# windows-test); not part of the program folder.
+if(LEXATON_WINDOW)
+  add_executable(lexaton-print-test ${CMAKE_SOURCE_DIR}/tests/windows/print_test.cpp)
+  target_include_directories(lexaton-print-test PRIVATE ${LEXATON_WHOLE_TREE})
+  target_link_libraries(lexaton-print-test PRIVATE lexaton_printer)
+endif()

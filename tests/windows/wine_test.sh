@@ -3,12 +3,13 @@
 # machine: what the Windows build does must be what the Linux one does,
 # byte for byte.
 #
-#   tests/windows/wine_test.sh WINDOWS_FOLDER HOST_BUILD SOURCE_DIR WORK_DIR
+#   tests/windows/wine_test.sh WINDOWS_FOLDER HOST_BUILD SOURCE_DIR WORK_DIR [PRINT_TEST]
 #
 # WINDOWS_FOLDER holds the Windows programs and data files (make windows:
 # build/windows/LEXATON), HOST_BUILD a build for this machine with its
 # lexaton-headless and its data files (dist), WORK_DIR the Wine prefix and
-# the runs (kept from one run to the next: a new prefix takes seconds).
+# the runs (kept from one run to the next: a new prefix takes seconds),
+# PRINT_TEST the spooler's piece on its own (lexaton-print-test.exe).
 #
 # - the data tool builds the same game folder;
 # - each replay of tests/replays gives the same shots, sound.log,
@@ -16,12 +17,16 @@
 # - a run cut before any of its file operations leaves the game folder the
 #   Linux runner's cut leaves there;
 # - the window opens and shows the game, and a second copy (the window or
-#   the runner) is refused with the "already running" screen and status.
+#   the runner) is refused with the "already running" screen and status;
+# - a printout goes through Wine's spooler to a real CUPS queue (a private
+#   print server) with the runner's printed text, and a missing printer
+#   takes nothing.
 set -u
 windows=$(realpath "$1")
 host=$(realpath "$2")
 source=$(realpath "$3")
 work=$(realpath -m "$4")
+print_test=${5:+$(realpath "$5")}
 mkdir -p "$work"
 runs=$work/runs
 rm -rf "$runs"
@@ -29,8 +34,9 @@ mkdir -p "$runs"
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
 # No sound card here: Wine's sound drivers would only complain, and the
-# runner plays nothing; no browser or .NET runtime asked for at start.
-export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,mscoree,mshtml=d"
+# runner plays nothing; no browser or .NET runtime asked for at start, and
+# no menu entries written into the user's desktop for the prefix.
+export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,mscoree,mshtml,winemenubuilder.exe=d"
 export SDL_AUDIODRIVER=dummy
 
 failures=0
@@ -218,6 +224,76 @@ else
     fi
     kill $window_pid 2>/dev/null
     wait $window_pid 2>/dev/null
+fi
+
+# --- Printing through the spooler ------------------------------------------
+# A print server of the test's own on a free loopback port, its one queue
+# the default, writing what it is sent into a file (the text as sent: a
+# filter that passes it on); Wine's spooler finds it through CUPS_SERVER.
+if [ -z "$print_test" ]; then
+    echo "(no PRINT_TEST given: printing not tried)"
+elif ! [ -x /usr/sbin/cupsd ]; then
+    fail "printing needs cupsd (make deps-windows)"
+else
+    p=$runs/cups
+    mkdir -p "$p"/root/ppd "$p"/spool/tmp "$p"/cache "$p"/state "$p"/log "$p"/bin/filter "$p"/bin/backend "$p"/bin/daemon
+    chmod 755 "$p" && chmod 1777 "$p/spool/tmp"
+    ln -s /usr/lib/cups/daemon/cups-exec "$p/bin/daemon/cups-exec"
+    printf '#!/bin/sh\nexec cat ${6:+"$6"}\n' >"$p/bin/filter/passthru"
+    chmod 755 "$p/bin/filter/passthru"
+    : >"$p/printed.txt"
+    chmod 666 "$p/printed.txt"
+    port=$(awk 'BEGIN { srand(); print 20000 + int(rand() * 20000) }')
+    if [ "$(id -u)" = 0 ]; then user=lp group=lp system=root; else user=$(id -un) group=$(id -gn) system=$(id -gn); fi
+    printf '%s\n' "Listen 127.0.0.1:$port" "Browsing No" "BrowseLocalProtocols none" "DefaultAuthType None" \
+        "WebInterface No" "LogLevel warn" "<Location />" "  Order allow,deny" "  Allow all" "</Location>" \
+        "<Policy default>" "  <Limit All>" "    Order deny,allow" "  </Limit>" "</Policy>" >"$p/root/cupsd.conf"
+    printf '%s\n' "ServerRoot $p/root" "ServerBin $p/bin" "RequestRoot $p/spool" "TempDir $p/spool/tmp" \
+        "CacheDir $p/cache" "StateDir $p/state" "AccessLog $p/log/access_log" "ErrorLog $p/log/error_log" \
+        "PageLog $p/log/page_log" "Printcap $p/printcap" "FileDevice Yes" "User $user" "Group $group" \
+        "SystemGroup $system" >"$p/root/cups-files.conf"
+    printf '%s\n' "<DefaultPrinter Lexprint>" "DeviceURI file://$p/printed.txt" "State Idle" "Accepting Yes" \
+        "Shared No" "</DefaultPrinter>" >"$p/root/printers.conf"
+    printf '%s\n' '*PPD-Adobe: "4.3"' '*FormatVersion: "4.3"' '*FileVersion: "1.0"' '*LanguageVersion: English' \
+        '*LanguageEncoding: ISOLatin1' '*PCFileName: "LEXTEST.PPD"' '*Manufacturer: "Test"' '*Product: "(Text)"' \
+        '*ModelName: "Text file printer"' '*ShortNickName: "Text file printer"' '*NickName: "Text file printer"' \
+        '*PSVersion: "(3010.000) 0"' '*LanguageLevel: "3"' '*ColorDevice: False' '*DefaultColorSpace: Gray' \
+        '*FileSystem: False' '*Throughput: "1"' '*cupsFilter: "text/plain 0 passthru"' \
+        '*OpenUI *PageSize: PickOne' '*DefaultPageSize: Letter' '*PageSize Letter: ""' '*CloseUI: *PageSize' \
+        '*DefaultImageableArea: Letter' '*ImageableArea Letter: "0 0 612 792"' '*DefaultPaperDimension: Letter' \
+        '*PaperDimension Letter: "612 792"' >"$p/root/ppd/Lexprint.ppd"
+    /usr/sbin/cupsd -f -c "$p/root/cupsd.conf" -s "$p/root/cups-files.conf" &
+    cupsd=$!
+    for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+    # The first game's printout as the Linux runner wrote it, its lines
+    # sent as the window sends them: the queue must receive them as
+    # written, each line ended CR LF as a Windows printer takes it, the
+    # form feed last.
+    printout=$runs/first-game/linux-out/printer.txt
+    env -u LPDEST -u PRINTER CUPS_SERVER=127.0.0.1:$port wine "$print_test" "$(winpath "$printout")" \
+        >"$runs/print.log" 2>&1
+    status=$?
+    for _ in $(seq 100); do [ -s "$p/printed.txt" ] && break; sleep 0.1; done
+    sleep 0.5
+    head -c -1 "$printout" | sed 's/$/\r/; $s/\r$//' >"$runs/print.expected"
+    if [ $status != 0 ] || ! grep -q "ready 1" "$runs/print.log"; then
+        fail "printing through Wine's spooler: status $status, $(tr -d '\r' <"$runs/print.log")"
+    elif cmp -s "$runs/print.expected" "$p/printed.txt"; then
+        pass "a printout reaches the CUPS queue through Wine's spooler with the runner's text"
+    else
+        fail "the CUPS queue received other bytes than the printout ($p/printed.txt)"
+    fi
+    : >"$p/printed.txt"
+    env LPDEST=Nowhere CUPS_SERVER=127.0.0.1:$port wine "$print_test" "$(winpath "$printout")" >"$runs/print2.log" 2>&1
+    status=$?
+    sleep 1
+    if [ $status = 1 ] && grep -q "ready 0" "$runs/print2.log" && ! [ -s "$p/printed.txt" ]; then
+        pass "a printer that is not there is not ready and takes nothing"
+    else
+        fail "a missing printer: status $status, $(tr -d '\r' <"$runs/print2.log")"
+    fi
+    kill $cupsd 2>/dev/null
+    wait $cupsd 2>/dev/null
 fi
 
 if [ $failures -gt 0 ]; then
