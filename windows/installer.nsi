@@ -7,7 +7,9 @@
 ;
 ; makensis -DVERSION=1.1 -DFOLDER=build/windows/LEXATON -DICON=lexaton.ico
 ;          -DOUT=build/windows/LEXATON-setup.exe windows/installer.nsi
-Unicode true
+; A 64-bit installer for a 64-bit game (and one that Wine without its
+; 32-bit half runs in the tests).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

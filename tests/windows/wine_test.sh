@@ -20,7 +20,10 @@
 #   the runner) is refused with the "already running" screen and status;
 # - a printout goes through Wine's spooler to a real CUPS queue (a private
 #   print server) with the runner's printed text, and a missing printer
-#   takes nothing.
+#   takes nothing;
+# - the installer installs for this user with a Start-menu entry, the
+#   starter makes the players' folder and starts the game in it, and the
+#   uninstaller keeps that folder.
 set -u
 windows=$(realpath "$1")
 host=$(realpath "$2")
@@ -224,6 +227,54 @@ else
     fi
     kill $window_pid 2>/dev/null
     wait $window_pid 2>/dev/null
+    wine taskkill /f /im lexaton.exe >/dev/null 2>&1
+fi
+
+# --- The installer and the starter -----------------------------------------
+# LEXATON-setup.exe installs for this user alone, without asking (/S): the
+# programs and data files in %LOCALAPPDATA%\Programs\LEXATON, a Start-menu
+# entry; the starter makes the player's %APPDATA%\LEXATON with the data
+# files and starts the game there; uninstalling takes the program away and
+# leaves the players' folder.
+setup=$(dirname "$windows")/LEXATON-setup.exe
+if [ ! -e "$setup" ] || [ -z "$xvfb" ]; then
+    fail "the installer's test needs $setup and Xvfb"
+else
+    unix_of() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+    local_data=$(unix_of LOCALAPPDATA)
+    roaming=$(unix_of APPDATA)
+    installed=$local_data/Programs/LEXATON
+    menu=$roaming/Microsoft/Windows/Start\ Menu/Programs/LEXATON.lnk
+    players=$roaming/LEXATON
+    rm -rf "$installed" "$players" "$menu"
+    wine "$setup" /S >"$runs/setup.log" 2>&1
+    status=$?
+    if [ $status = 0 ] && [ -e "$installed/lexaton.exe" ] && [ -e "$installed/lexaton-start.exe" ] &&
+        cmp -s "$installed/LEXATON.OV0" "$host/dist/LEXATON.OV0" && [ -e "$menu" ]; then
+        pass "LEXATON-setup.exe installs the programs and data for this user, with a Start-menu entry"
+    else
+        fail "the installer: status $status, $(ls "$installed" 2>&1 | head -n 3)"
+    fi
+    wine "$installed/lexaton-start.exe" >"$runs/start.log" 2>&1
+    status=$?
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^LEXATON' 2>/dev/null | head -n1)
+    made=yes
+    for file in "$host"/dist/LEXATON.*; do cmp -s "$file" "$players/$(basename "$file")" || made=no; done
+    if [ $status = 0 ] && [ -n "$window" ] && [ $made = yes ]; then
+        pass "lexaton-start.exe makes %APPDATA%\\LEXATON with the data files and starts the game"
+    else
+        fail "the starter: status $status, window '$window', data files copied: $made"
+    fi
+    wine taskkill /f /im lexaton.exe >/dev/null 2>&1
+    printf 'A player\r\n' >"$players/AB.SCR"
+    wine "$installed/uninstall.exe" /S >"$runs/uninstall.log" 2>&1
+    for _ in $(seq 100); do [ -e "$installed/lexaton.exe" ] || break; sleep 0.1; done
+    if [ ! -e "$installed/lexaton.exe" ] && [ ! -e "$menu" ] && [ -e "$players/AB.SCR" ] &&
+        [ -e "$players/LEXATON.DIC" ]; then
+        pass "uninstalling takes the program and its menu entry away and keeps the players' folder"
+    else
+        fail "the uninstaller: program left: $(ls "$installed" 2>&1 | head -n 2); players' folder: $(ls "$players" 2>&1 | head -n 2)"
+    fi
 fi
 
 # --- Printing through the spooler ------------------------------------------
