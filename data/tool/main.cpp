@@ -15,8 +15,10 @@
 // only while it is still the copy the tool put there (an edited dictionary
 // stays).
 #include <getopt.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,11 +155,16 @@ int build_game(const std::string& source, const std::string& out) {
     const fs::path parent = out_dir.has_parent_path() ? out_dir.parent_path() : fs::path(".");
     const std::string staging = out_dir.filename().string() + ".staging";
     std::error_code ec;
+    // A staging folder whose run has ended is a leftover; one of a run still
+    // going (where the folder cannot be locked at all, two may) is its own.
     for (const auto& entry : fs::directory_iterator(parent, ec)) {
         const std::string name = entry.path().filename().string();
-        const bool left = name == staging ||
-                          (name.size() > staging.size() + 1 && name.compare(0, staging.size() + 1, staging + "-") == 0 &&
-                           name.find_first_not_of("0123456789", staging.size() + 1) == std::string::npos);
+        bool left = name == staging;
+        if (name.size() > staging.size() + 1 && name.compare(0, staging.size() + 1, staging + "-") == 0 &&
+            name.find_first_not_of("0123456789", staging.size() + 1) == std::string::npos) {
+            const long pid = std::strtol(name.c_str() + staging.size() + 1, nullptr, 10);
+            left = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
         std::error_code ignored;
         if (left) fs::remove_all(entry.path(), ignored);
     }

@@ -351,8 +351,8 @@ std::string slowed(const std::string& args) {
 // Two builds of one game folder at once: the second, started while the first
 // holds the folder, is refused, names what holds it and leaves nothing of
 // its own; the first installs what it built itself, and no staging folder
-// stays beside the game folder. While a game or lexaton-start holds the
-// folder the refusal names them.
+// stays beside the game folder (nor one a killed build left). While a game
+// or lexaton-start holds the folder the refusal names them.
 TEST(DataToolGame, ABuildRefusedWhileTheFolderIsHeldLeavesNothingAndNamesTheHolder) {
     if (std::system("ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null true 2>/dev/null") != 0)
         GTEST_SKIP() << "strace cannot trace here (it slows the first build)";
@@ -361,6 +361,10 @@ TEST(DataToolGame, ABuildRefusedWhileTheFolderIsHeldLeavesNothingAndNamesTheHold
     fs::copy(kSource, other, fs::copy_options::recursive);
     { std::ofstream(other / "look" / "directions.txt", std::ios::app) << "THE REFUSED BUILD'S DIRECTIONS\r\n"; }
 
+    // What killed builds left (the name of older builds, and one of a run
+    // that has ended) goes with the next build.
+    fs::create_directories(work.path / "G.staging" / "LEXATON.OV7");
+    fs::create_directories(work.path / "G.staging-4194303");
     const Background first(slowed("game --source " + kSource + " --out " + game.string()), work.path, "first");
     ASSERT_TRUE(wait_until_held(game, first)) << read_file(work.path / "first.out");
     std::string printed, errors;
