@@ -5,11 +5,12 @@
 // on Linux in ~/.local/share/lexaton).
 //
 // At every start the program's own files (LEXATON.* beside this program)
-// are brought up to date there; the dictionary only while it is still the
-// copy put there by the game's tools (one the player has edited stays); the
-// roster and the progress files are never touched. The files are brought
-// up to date under the folder's lock: while a game plays there they are
-// left alone, and the game started then says that it is already running.
+// are brought up to date there as lexaton-data install does it: each
+// replaced whole, the dictionary only while it is still the copy put there
+// by the game's tools (one the player has edited stays), the roster and the
+// progress files never touched, all under the folder's lock: while a game
+// plays there they are left alone, and the game started then says that it
+// is already running.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -62,22 +63,12 @@ int main() {
     if (!CreateDirectoryW(game.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         return refuse("The game folder " + narrow_name(game) + " cannot be made.");
 
+    // Held by a game playing there (or a build): nothing changes, and the
+    // game started below says that it is already running.
     const std::string game_folder = narrow_name(game);
-    int error_number = 0;
-    if (folder_lock(game_folder, error_number)) {
-        WIN32_FIND_DATAW found;
-        const HANDLE search = FindFirstFileW((installed + L"LEXATON.*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-                std::string error;
-                if (!install_game_file(narrow_name(installed + found.cFileName), game_folder, error)) {
-                    FindClose(search);
-                    return refuse(error);
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
+    std::string error;
+    if (hold_game_folder(game_folder, true, error)) {
+        if (!install_game_files(narrow_name(installed), game_folder, error)) return refuse(error);
         host_folder_unlock();
     }
 
