@@ -16,7 +16,8 @@
 #   printer.txt, exit status and game folder;
 # - a run cut before any of its file operations leaves the game folder the
 #   Linux runner's cut leaves there;
-# - the window opens and shows the game, and a second copy (the window or
+# - the window opens and shows the game, plays a game typed through
+#   xdotool to the runner's saved word, and a second copy (the window or
 #   the runner) is refused with the "already running" screen and status;
 # - a printout goes through Wine's spooler to a real CUPS queue (a private
 #   print server) with the runner's printed text, and a missing printer
@@ -223,6 +224,45 @@ else
             pass "a second window in the same folder is refused with status 7"
         else
             fail "the second window ended with status $status"
+        fi
+        # The window plays a game to a saved word, its keys typed through
+        # xdotool: the player's files it leaves are the runner's.
+        kill $window_pid 2>/dev/null
+        wait $window_pid 2>/dev/null
+        wine taskkill /f /im lexaton.exe >/dev/null 2>&1
+        sw=$runs/saved-word
+        mkdir -p "$sw"
+        cp -r "$host/dist" "$sw/linux"
+        cp -r "$host/dist" "$sw/windows"
+        script=$source/tests/windows/saved-word.script
+        "$host/lexaton-headless" --script "$script" --dir "$sw/linux" --out "$sw/linux-out" --start "$start_time" \
+            >/dev/null 2>&1
+        (cd "$sw/windows" && exec wine "$windows/lexaton.exe" >"$sw/window.log" 2>&1) &
+        window_pid=$!
+        played=$(timeout 30 xdotool search --sync --onlyvisible --name '^LEXATON' 2>/dev/null | head -n1)
+        sleep 3
+        xdotool windowfocus --sync "$played" 2>/dev/null
+        while read -r verb what; do
+            case "$verb" in
+            type) xdotool type --delay 150 "$what" ;;
+            key)
+                case "$what" in
+                Enter) what=Return ;; Space) what=space ;; Esc) what=Escape ;;
+                ?) what=$(tr 'A-Z' 'a-z' <<<"$what") ;;
+                esac
+                xdotool key "$what" ;;
+            *) continue ;;
+            esac
+            sleep 0.15
+        done <"$script"
+        for _ in $(seq 100); do kill -0 $window_pid 2>/dev/null || break; sleep 0.2; done
+        wait $window_pid
+        status=$?
+        if [ $status = 0 ] && cmp -s "$sw/linux/AB.SCR" "$sw/windows/AB.SCR" &&
+            cmp -s "$sw/linux/LEXATON.PLR" "$sw/windows/LEXATON.PLR"; then
+            pass "the window plays a game through xdotool to a saved word: the runner's player files"
+        else
+            fail "the window's game: status $status, player files differ from the runner's ($sw)"
         fi
     fi
     kill $window_pid 2>/dev/null
