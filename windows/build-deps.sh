@@ -16,7 +16,11 @@ if [ ! -f "$work/fetched" ]; then
     rm -rf "$work/src"
     sh "$here/fetch-source.sh" "$work" zlib libpng1.6 libsdl2
     touch "$work/fetched"
+    began=$(date +%s)
 fi
+# Each library's build time, said when it is done.
+began=$(date +%s)
+done_in() { echo "$1 built for Windows in $(($(date +%s) - began)) s"; began=$(date +%s); }
 source_of() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1; }
 toolchain="-DCMAKE_TOOLCHAIN_FILE=$here/mingw-w64.cmake -DCMAKE_FIND_ROOT_PATH=$prefix -DCMAKE_BUILD_TYPE=Release"
 
@@ -28,6 +32,7 @@ if [ ! -f "$work/zlib.done" ]; then
     cp "$work/zlib/zlib.h" "$work/zlib/zconf.h" "$prefix/include/"
     cp "$work/zlib/libz.a" "$prefix/lib/"
     touch "$work/zlib.done"
+    done_in zlib
 fi
 
 if [ ! -f "$work/libpng.done" ]; then
@@ -40,6 +45,7 @@ if [ ! -f "$work/libpng.done" ]; then
     cmake --build "$work/libpng" -j "$jobs" >>"$work/libpng.log"
     cmake --install "$work/libpng" >>"$work/libpng.log"
     touch "$work/libpng.done"
+    done_in libpng
 fi
 
 if [ ! -f "$work/sdl2.done" ]; then
@@ -58,4 +64,5 @@ if [ ! -f "$work/sdl2.done" ]; then
     cmake --build "$work/sdl2" -j "$jobs" >>"$work/sdl2.log"
     cmake --install "$work/sdl2" >>"$work/sdl2.log"
     touch "$work/sdl2.done"
+    done_in SDL2
 fi
