@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -29,12 +28,12 @@ constexpr int TEXT_BG = 1;
 int read_text_lines(const std::string& name, TextLines& lines, int16_t& error, bool& opened) {
     error = 0;
     std::string bytes;
-    int error_number = 0;
+    FileError why{};
     // Lines are cut to 71 characters, but a line may run on for ever in a
     // broken file: no more of a file than this is read.
-    opened = file_read_all(name, READ_LIMIT, bytes, error_number) || error_number == EFBIG;
+    opened = file_read_all(name, READ_LIMIT, bytes, why) || why == FileError::TooLarge;
     if (!opened) {
-        error = dos_error_code(error_number, name);
+        error = dos_error_code(why);
         return 0;
     }
     return text_lines(bytes, lines);

@@ -155,18 +155,18 @@ struct WrittenFile {
     std::string name;
 };
 // Creates the file empty for writing, or empties one that is there.
-bool file_create(const std::string& name, WrittenFile& file, int& error_number);
+bool file_create(const std::string& name, WrittenFile& file, FileError& error);
 // All the bytes at the end of what was written, or false.
-bool file_write(WrittenFile& file, const std::string& bytes, int& error_number);
+bool file_write(WrittenFile& file, const std::string& bytes, FileError& error);
 // What was written is on the disk when this returns true.
-bool file_sync(WrittenFile& file, int& error_number);
+bool file_sync(WrittenFile& file, FileError& error);
 // Closes it; the handle is gone even when the close reports an error.
-bool file_close(WrittenFile& file, int& error_number);
+bool file_close(WrittenFile& file, FileError& error);
 // Renames from over to in one step (an old file of that name is replaced).
-bool file_rename(const std::string& from, const std::string& to, int& error_number);
-bool file_delete(const std::string& name, int& error_number);
+bool file_rename(const std::string& from, const std::string& to, FileError& error);
+bool file_delete(const std::string& name, FileError& error);
 // Puts the folder holding name (its entries: a new name, a rename) on disk.
-bool file_sync_folder(const std::string& name, int& error_number);
+bool file_sync_folder(const std::string& name, FileError& error);
 
 // ---------------------------------------------------------------------------
 // Provided by each back end to the core.
@@ -205,15 +205,15 @@ void backend_file_change(const char* operation, const std::string& name);
 // rename or the delete done): what the file now holds, or that it is gone,
 // is what a later run must find. The window and the scripted runner have
 // it on the disk already; the page puts it into the browser's storage
-// before it returns, and answers false (with errno) when the browser would
+// before it returns, and answers false (with the error) when the browser would
 // not keep it: the change is then the replace's or the remove's failure.
-bool backend_file_done(const std::string& name, int& error_number);
+bool backend_file_done(const std::string& name, FileError& error);
 // The lock of one game per folder (services.h, folder_lock), as the back
 // end can take it: the host's lock on the folder (host_folder_lock), or
 // the page's lock on the site's store of player files.
-bool backend_folder_lock(const std::string& folder, int& error_number);
+bool backend_folder_lock(const std::string& folder, FileError& error);
 // The host's advisory lock on the folder, held until the process ends.
-bool host_folder_lock(const std::string& folder, int& error_number);
+bool host_folder_lock(const std::string& folder, FileError& error);
 // The end of a fatal failure, its message already on the console: the
 // window keeps it on view until a key or the close button; then (and in
 // the scripted back end at once) the program ends with FATAL_EXIT_STATUS.

@@ -21,9 +21,63 @@ int locked_folder = -1;
 // Reads come in pieces of this size (or less at the limit).
 constexpr size_t READ_PIECE = 64 * 1024;
 
-bool failed(int& error_number, int error) {
-    error_number = error;
+// The host's error number as the platform's file error, once for every
+// service. name is what the operation acted on: an entry missing where the
+// folder that would hold it is not there either (or is no folder) is a
+// missing path, not a missing file.
+FileError file_error_of(int error_number, const std::string& name) {
+    switch (error_number) {
+    case 0: return FileError::None;
+    case ENOENT: {
+        const size_t slash = name.find_last_of('/');
+        struct stat st {};
+        if (slash != std::string::npos && slash > 0 &&
+            !(::stat(name.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            return FileError::PathNotFound;
+        return FileError::NotFound;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return FileError::PathNotFound;
+    case EISDIR: return FileError::NotAFile;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return FileError::NotAllowed;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+        return FileError::NotReady;
+    case EMFILE:
+    case ENFILE: return FileError::TooManyFiles;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:  // a write past the largest file the host allows
+        return FileError::DiskFull;
+    case EWOULDBLOCK:
+#if EAGAIN != EWOULDBLOCK
+    case EAGAIN:
+#endif
+        return FileError::Busy;
+    case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+    case ENOLCK: return FileError::NotSupported;
+    default: return FileError::DiskError;
+    }
+}
+
+bool failed(FileError& error, FileError why) {
+    error = why;
     return false;
+}
+bool failed(FileError& error, int error_number, const std::string& name) {
+    return failed(error, file_error_of(error_number, name));
 }
 
 // Opened without waiting: a pipe that nobody writes to, or a device, would
@@ -36,10 +90,10 @@ int open_retrying(const std::string& name, int flags, mode_t mode = 0) {
 }
 
 // Anything but a regular file: a folder is refused as such, the rest as
-// absent. 0 for a regular file.
-int refusal(const struct stat& st) {
-    if (S_ISREG(st.st_mode)) return 0;
-    return S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+// absent. None for a regular file.
+FileError refusal(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return FileError::None;
+    return S_ISDIR(st.st_mode) ? FileError::NotAFile : FileError::NotFound;
 }
 
 // The handle's data on the disk itself, not only in the disk's cache where
@@ -71,141 +125,142 @@ bool may_write(const std::string& name, const struct stat& st) {
 // The temporary copy of a replace made anew: a leftover of that name (a
 // file from an earlier cut, or a link) is deleted first, so that what is
 // written never reaches another file through it.
-bool create_fresh(const std::string& name, WrittenFile& file, int& error_number) {
+bool create_fresh(const std::string& name, WrittenFile& file, FileError& error) {
     struct stat st;
     if (::lstat(name.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return failed(error_number, EISDIR);
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return failed(error_number, EEXIST);
-        if (!file_delete(name, error_number)) return false;
+        if (S_ISDIR(st.st_mode)) return failed(error, FileError::NotAFile);
+        // A pipe or a device by the copy's name: nothing the game made.
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return failed(error, FileError::DiskError);
+        if (!file_delete(name, error)) return false;
     }
     backend_file_change("create", name);
     file = WrittenFile{};
     file.name = name;
     const int handle = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (handle < 0) return failed(error_number, errno);
+    if (handle < 0) return failed(error, errno, name);
     file.handle = handle;
     return true;
 }
 
 }  // namespace
 
-bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number) {
+bool file_read_all(const std::string& name, size_t limit, std::string& bytes, FileError& why) {
     bytes.clear();
-    error_number = 0;
+    why = FileError::None;
     const int handle = open_retrying(name, O_RDONLY);
-    if (handle < 0) return failed(error_number, errno);
+    if (handle < 0) return failed(why, errno, name);
     struct stat st;
-    int error = ::fstat(handle, &st) == 0 ? refusal(st) : errno;
+    FileError error = ::fstat(handle, &st) == 0 ? refusal(st) : file_error_of(errno, name);
     std::string data;
     bool longer = false;
-    while (error == 0 && data.size() < limit) {
+    while (error == FileError::None && data.size() < limit) {
         const size_t have = data.size();
         const size_t want = limit - have < READ_PIECE ? limit - have : READ_PIECE;
         data.resize(have + want);
         const ssize_t got = ::read(handle, &data[have], want);
         data.resize(have + (got > 0 ? static_cast<size_t>(got) : 0));
-        if (got < 0 && errno != EINTR) error = errno;
+        if (got < 0 && errno != EINTR) error = file_error_of(errno, name);
         if (got == 0) break;
     }
-    if (error == 0 && data.size() == limit) {
+    if (error == FileError::None && data.size() == limit) {
         // Full to the limit: is there more?
         char one;
         ssize_t got;
         do got = ::read(handle, &one, 1);
         while (got < 0 && errno == EINTR);
-        if (got < 0) error = errno;
+        if (got < 0) error = file_error_of(errno, name);
         longer = got > 0;
     }
     ::close(handle);
-    if (error != 0) return failed(error_number, error);
+    if (error != FileError::None) return failed(why, error);
     bytes.swap(data);
-    return longer ? failed(error_number, EFBIG) : true;
+    return longer ? failed(why, FileError::TooLarge) : true;
 }
 
-bool file_create(const std::string& name, WrittenFile& file, int& error_number) {
+bool file_create(const std::string& name, WrittenFile& file, FileError& why) {
     backend_file_change("create", name);
     file = WrittenFile{};
     file.name = name;
     const int handle = open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (handle < 0) return failed(error_number, errno);
+    if (handle < 0) return failed(why, errno, name);
     // A pipe with a reader, or a device, is no file to keep data in.
     struct stat st;
-    const int error = ::fstat(handle, &st) == 0 ? refusal(st) : errno;
-    if (error != 0) {
+    const FileError error = ::fstat(handle, &st) == 0 ? refusal(st) : file_error_of(errno, name);
+    if (error != FileError::None) {
         ::close(handle);
-        return failed(error_number, error);
+        return failed(why, error);
     }
     file.handle = handle;
     return true;
 }
 
-bool file_write(WrittenFile& file, const std::string& bytes, int& error_number) {
+bool file_write(WrittenFile& file, const std::string& bytes, FileError& error) {
     backend_file_change("write", file.name);
-    if (file.handle < 0) return failed(error_number, EBADF);
+    if (file.handle < 0) return failed(error, FileError::DiskError);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::write(file.handle, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return failed(error_number, errno);
-        if (put == 0) return failed(error_number, ENOSPC);
+        if (put < 0) return failed(error, errno, file.name);
+        if (put == 0) return failed(error, FileError::DiskFull);
         done += static_cast<size_t>(put);
     }
     return true;
 }
 
-bool file_sync(WrittenFile& file, int& error_number) {
+bool file_sync(WrittenFile& file, FileError& error) {
     backend_file_change("sync", file.name);
-    if (file.handle < 0) return failed(error_number, EBADF);
-    return sync_handle(file.handle) ? true : failed(error_number, errno);
+    if (file.handle < 0) return failed(error, FileError::DiskError);
+    return sync_handle(file.handle) ? true : failed(error, errno, file.name);
 }
 
-bool file_close(WrittenFile& file, int& error_number) {
+bool file_close(WrittenFile& file, FileError& error) {
     backend_file_change("close", file.name);
-    if (file.handle < 0) return failed(error_number, EBADF);
+    if (file.handle < 0) return failed(error, FileError::DiskError);
     const int handle = file.handle;
     file.handle = -1;
     // The handle is gone whatever close says; an interrupted close is not
     // repeated (the handle number may already be another file's).
-    if (::close(handle) != 0 && errno != EINTR) return failed(error_number, errno);
+    if (::close(handle) != 0 && errno != EINTR) return failed(error, errno, file.name);
     return true;
 }
 
-bool file_rename(const std::string& from, const std::string& to, int& error_number) {
+bool file_rename(const std::string& from, const std::string& to, FileError& error) {
     backend_file_change("rename", from + " -> " + to);
-    return ::rename(from.c_str(), to.c_str()) == 0 ? true : failed(error_number, errno);
+    return ::rename(from.c_str(), to.c_str()) == 0 ? true : failed(error, errno, to);
 }
 
-bool file_delete(const std::string& name, int& error_number) {
+bool file_delete(const std::string& name, FileError& error) {
     backend_file_change("delete", name);
-    return ::unlink(name.c_str()) == 0 ? true : failed(error_number, errno);
+    return ::unlink(name.c_str()) == 0 ? true : failed(error, errno, name);
 }
 
-bool file_sync_folder(const std::string& name, int& error_number) {
+bool file_sync_folder(const std::string& name, FileError& why) {
     const std::string folder = folder_of(name);
     backend_file_change("sync folder", folder);
     int handle;
     do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (handle < 0 && errno == EINTR);
-    if (handle < 0) return failed(error_number, errno);
+    if (handle < 0) return failed(why, errno, folder);
     const bool synced = sync_handle(handle);
     const int error = errno;
     ::close(handle);
     // Some file systems cannot sync a folder: their entries are as safe as
     // they get.
-    if (!synced && error != EINVAL && error != ENOTSUP) return failed(error_number, error);
+    if (!synced && error != EINVAL && error != ENOTSUP) return failed(why, error, folder);
     return true;
 }
 
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
-                  int& error_number) {
-    error_number = 0;
+                  FileError& error_number) {
+    error_number = FileError::None;
     // The new copy takes the old file's permissions (a private roster stays
     // private, a dictionary shared with a group stays writable by it), and
     // a file whose every write permission was taken away is not replaced:
     // the rename would pass over what its owner asked for.
     struct stat old {};
     const bool had = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (had && !may_write(name, old)) return failed(error_number, EACCES);
+    if (had && !may_write(name, old)) return failed(error_number, FileError::NotAllowed);
     WrittenFile file;
     if (!create_fresh(temp_name, file, error_number)) return false;
     if (had) {
@@ -215,8 +270,8 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
             // Not a member of it: the copy stays in the folder's group.
         }
         if (::fchmod(file.handle, old.st_mode & 0777) != 0) {
-            const int error = errno;
-            int ignored = 0;
+            const FileError error = file_error_of(errno, temp_name);
+            FileError ignored{};
             file_close(file, ignored);
             file_delete(temp_name, ignored);
             return failed(error_number, error);
@@ -225,8 +280,8 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     if (!file_write(file, bytes, error_number) || !file_sync(file, error_number) ||
         !file_close(file, error_number) || !file_rename(temp_name, name, error_number)) {
         // The first error is the one to report; the old file was not touched.
-        const int error = error_number;
-        int ignored = 0;
+        const FileError error = error_number;
+        FileError ignored{};
         if (file.handle >= 0) file_close(file, ignored);
         file_delete(temp_name, ignored);
         return failed(error_number, error);
@@ -234,7 +289,7 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     // Renamed: the file holds the new bytes. A folder that then fails to
     // sync cannot undo that, so the replace is done; only a power cut in the
     // next moments could still bring the old name back.
-    int ignored = 0;
+    FileError ignored{};
     file_sync_folder(name, ignored);
     return backend_file_done(name, error_number);
 }
@@ -244,17 +299,17 @@ std::string current_folder() {
     return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
 }
 
-bool folder_lock(const std::string& folder, int& error_number) { return backend_folder_lock(folder, error_number); }
+bool folder_lock(const std::string& folder, FileError& error) { return backend_folder_lock(folder, error); }
 
-bool host_folder_lock(const std::string& folder, int& error_number) {
-    error_number = 0;
+bool host_folder_lock(const std::string& folder, FileError& error_number) {
+    error_number = FileError::None;
     int handle;
     do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (handle < 0 && errno == EINTR);
     // A folder that cannot be opened holds nothing to guard: whoever
     // asked finds that out with its first file.
     if (handle < 0) {
-        error_number = errno;
+        error_number = file_error_of(errno, folder);
         return true;
     }
     // Held already: a lock taken again through another handle would stand
@@ -269,13 +324,31 @@ bool host_folder_lock(const std::string& folder, int& error_number) {
     do result = ::flock(handle, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        error_number = errno;
+        error_number = file_error_of(errno, folder);
         ::close(handle);
-        return error_number != EWOULDBLOCK && error_number != EAGAIN;
+        return error_number != FileError::Busy;
     }
     if (locked_folder >= 0) ::close(locked_folder);
     locked_folder = handle;
     return true;
+}
+
+const char* file_error_text(FileError error) {
+    switch (error) {
+    case FileError::None: return "no error";
+    case FileError::NotFound: return "no such file";
+    case FileError::PathNotFound: return "no such folder on the way";
+    case FileError::NotAFile: return "a folder, not a file";
+    case FileError::NotAllowed: return "not allowed";
+    case FileError::NotReady: return "the drive or device is not ready";
+    case FileError::TooManyFiles: return "too many files open";
+    case FileError::DiskFull: return "the disk is full";
+    case FileError::TooLarge: return "larger than any such file can be";
+    case FileError::Busy: return "in use by another program";
+    case FileError::NotSupported: return "not supported there";
+    case FileError::DiskError: return "a disk error";
+    }
+    return "a disk error";
 }
 
 bool next_line(const std::string& bytes, size_t& at, std::string& line) {
@@ -314,11 +387,11 @@ bool file_stamp(const std::string& name, FileStamp& stamp) {
     return true;
 }
 
-bool file_remove(const std::string& name, int& error_number) {
-    error_number = 0;
+bool file_remove(const std::string& name, FileError& error_number) {
+    error_number = FileError::None;
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    if (!may_write(name, st)) return failed(error_number, EACCES);
+    if (!may_write(name, st)) return failed(error_number, FileError::NotAllowed);
     if (!file_delete(name, error_number)) return false;
     return file_sync_folder(name, error_number) && backend_file_done(name, error_number);
 }

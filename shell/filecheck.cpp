@@ -42,8 +42,8 @@ void wait_and_clear() {
 }  // namespace
 
 bool ONEGAME() {
-    int error_number = 0;
-    if (folder_lock(".", error_number)) return true;
+    FileError why{};
+    if (folder_lock(".", why)) return true;
     const std::string folder = current_folder();
     console_clear();
     BEEP();

@@ -10,7 +10,6 @@
 // 32767.
 #include "toolkit/getfont.h"
 
-#include <cerrno>
 
 #include "platform/services.h"
 #include "toolkit/doserror.h"
@@ -71,9 +70,9 @@ void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
     if (table.size() < 2) table.resize(2, 0);
     // No font fits the table that is longer than the table's highest index.
     std::string bytes;
-    int error_number = 0;
-    if (!file_read_all(path, HIGHEST_INDEX + 1, bytes, error_number)) {
-        error = error_number == EFBIG ? TABLE_FULL : dos_error_code(error_number, path);
+    FileError why{};
+    if (!file_read_all(path, HIGHEST_INDEX + 1, bytes, why)) {
+        error = why == FileError::TooLarge ? TABLE_FULL : dos_error_code(why);
         return;
     }
     load_font(table, bytes, font_number, error);

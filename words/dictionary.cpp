@@ -26,10 +26,10 @@
 #include "words/dictionary.h"
 
 #include <array>
-#include <cerrno>
 #include <string_view>
 
 #include "platform/services.h"
+#include "toolkit/doserror.h"
 #include "toolkit/strip.h"
 #include "words/dictionary_record.h"
 
@@ -112,38 +112,6 @@ bool record_holds(int32_t r, std::string_view key) {
     return reader.word == key;
 }
 
-// Why a dictionary that is there cannot be read, or written, as the
-// request's answer.
-int16_t failure_code(int error_number) {
-    switch (error_number) {
-    case ENOENT:
-    case ENOTDIR:
-    case EISDIR:
-    case ENXIO:
-    case ENODEV:
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EFBIG: return MISSING;  // no dictionary to use, or one larger than any could be
-    case EACCES:
-    case EPERM: return DICTIONARY_UNREADABLE;
-    case EMFILE:
-    case ENFILE: return DICTIONARY_TOO_MANY_FILES;
-    default: return DICTIONARY_IO_ERROR;
-    }
-}
-
-int16_t write_failure_code(int error_number) {
-    switch (error_number) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return DICTIONARY_DISK_FULL;
-    case EACCES:
-    case EPERM:
-    case EROFS: return DICTIONARY_READ_ONLY;
-    default: return DICTIONARY_IO_ERROR;
-    }
-}
-
 void forget() {
     open_flag = false;
     image.clear();
@@ -166,15 +134,15 @@ int16_t open_dictionary() {
     // stamp of what was read, even when the file is replaced meanwhile.
     for (int attempt = 0; attempt < 3; ++attempt) {
         FileStamp before, after;
-        int error_number = 0;
+        FileError error{};
         const bool there = file_stamp(file_name, before);
-        if (!file_read_all(file_name, DICTIONARY_LIMIT, image, error_number)) {
+        if (!file_read_all(file_name, DICTIONARY_LIMIT, image, error)) {
             image.clear();
-            return failure_code(error_number);
+            return runtime_error_code(error, false);
         }
         if (!there || !file_stamp(file_name, after) || !(before == after)) continue;
         if (image.empty()) {
-            int ignored = 0;
+            FileError ignored{};
             file_remove(file_name, ignored);
             return MISSING;
         }
@@ -212,9 +180,9 @@ std::string folder_of(const std::string& name) {
 // (no cut can leave that half done), and it is what is held from then on.
 // Done, or why the file is as it was.
 int16_t commit(std::string& changed) {
-    int error_number = 0;
-    if (!file_replace(file_name, folder_of(file_name) + "LEXATOND.TEM", changed, error_number))
-        return write_failure_code(error_number);
+    FileError error{};
+    if (!file_replace(file_name, folder_of(file_name) + "LEXATOND.TEM", changed, error))
+        return runtime_error_code(error, true);
     image.swap(changed);
     records = static_cast<int32_t>(image.size() / RECORD);
     if (!file_stamp(file_name, read_from)) forget();

@@ -12,7 +12,6 @@
 // new dictionary goes in, the mark names both the old copy and the new one,
 // so a cut between the two replaces never leaves our own dictionary taken
 // for one the player has edited (and kept from then on).
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -49,9 +48,9 @@ bool marked(const std::string& mark, const std::string& print) {
 }
 
 bool replace(const fs::path& path, const std::string& bytes, std::string& error) {
-    int error_number = 0;
-    if (file_replace(path.string(), path.string() + ".new", bytes, error_number)) return true;
-    error = path.string() + ": cannot be written: " + std::strerror(error_number);
+    FileError why{};
+    if (file_replace(path.string(), path.string() + ".new", bytes, why)) return true;
+    error = path.string() + ": cannot be written: " + file_error_text(why);
     return false;
 }
 
@@ -81,8 +80,8 @@ bool install_game_files(const std::string& stage_dir, const std::string& out_dir
     fs::create_directories(out_dir, ec);
     // A game playing in the folder changes its dictionary and players'
     // files as it goes: nothing goes in under it.
-    int error_number = 0;
-    if (!folder_lock(out_dir, error_number)) {
+    FileError why{};
+    if (!folder_lock(out_dir, why)) {
         error = out_dir + ": LEXATON is running there; quit the game, then build again";
         return false;
     }

@@ -26,8 +26,8 @@ void backend_play(const std::vector<Note>&) {}
 bool backend_print_line(const std::string&) { return true; }
 bool backend_printer_ready(int) { return false; }
 void backend_file_change(const char*, const std::string&) {}
-bool backend_file_done(const std::string&, int&) { return true; }
-bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
+bool backend_file_done(const std::string&, FileError&) { return true; }
+bool backend_folder_lock(const std::string& folder, FileError& error) { return host_folder_lock(folder, error); }
 
 void backend_fatal_end() {
     std::fflush(nullptr);
