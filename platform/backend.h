@@ -1,8 +1,9 @@
 // The seam inside the platform layer, between the shared core (platform/*.cpp:
 // pages, palette, PLAY parser, key table and type-ahead buffer, console,
 // clock arithmetic, random generator) and the back ends (platform/sdl,
-// platform/headless, platform/web, platform/tool). Nothing above platform/
-// includes this header.
+// platform/headless, platform/web, platform/tool), and the host's pieces
+// (platform/posix) that the back ends on such a host link. Nothing above
+// platform/ includes this header.
 #pragma once
 
 #include <cstdint>
@@ -147,8 +148,8 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-// The single steps of a change to a file (platform/files.cpp), each counted
-// through backend_file_change. The services above platform/ are made of
+// The single steps of a change to a file (the host's piece, such as
+// platform/posix/files.cpp), each counted through backend_file_change. The services above platform/ are made of
 // them: file_replace, file_remove.
 struct WrittenFile {
     int handle = -1;  // the host's, -1 when not open
@@ -177,7 +178,8 @@ struct ClockReading {
 };
 ClockReading backend_clock();
 // The host's local date and time of day, read once and run on by its
-// steady clock (platform/hostclock.cpp), for the back ends on host time.
+// steady clock (the host's piece, such as platform/posix/clock.cpp), for
+// the back ends on host time.
 ClockReading host_clock_reading();
 // A keyboard poll found the buffer empty: take in host events (or script
 // lines) now and then, never sleeping, so that work polling between its

@@ -4,11 +4,17 @@
 // generator, the files the game reads whole or changes, and the end of the
 // run (the close, the exit, the fatal path).
 //
-// Two back ends implement this header and are chosen at link time: the SDL2
-// one for the game in a window (platform/sdl) and the scripted one for tests
-// and replays (platform/headless). Everything that touches no device (the
-// pages, every drawing operation, the palette, the PLAY parser, the key-pair
-// table, the console text buffer) is shared by both (platform/*.cpp).
+// Four back ends implement this header and are chosen at link time: the
+// SDL2 one for the game in a window (platform/sdl), the scripted one for
+// tests and replays (platform/headless), the browser's for the page
+// (platform/web) and the project's tools' (platform/tool). Everything that
+// touches no device and calls nothing of the host (the pages, every drawing
+// operation, the palette, the PLAY parser, the key-pair table, the console
+// text buffer, the clock arithmetic) is the core they share
+// (platform/*.cpp). The host's own pieces (the files, the folder's lock,
+// the local time) live in a folder for each host: platform/posix for
+// Linux, macOS and the page (through emscripten's POSIX layer), linked by
+// each back end that runs on such a host.
 //
 // No back-end type appears here. Coordinates are pixels, x 0-639 and y 0-349;
 // colour numbers are 0-15; pages are 0 and 1.
@@ -224,6 +230,12 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
 // file counts as done. A file without any write permission stays, as it is
 // never replaced either: NotAllowed.
 bool file_remove(const std::string& name, FileError& error);
+
+// The name split where its folders end: folder keeps its separator ("game/"
+// of "game/LEXATON.DIC", "" for a name in the current folder), so that
+// folder + file gives the name again. Only the platform knows the host's
+// separators.
+void split_file_name(const std::string& name, std::string& folder, std::string& file);
 
 // The current folder (the game folder) as an absolute path; "." when the
 // system cannot say.

@@ -172,8 +172,9 @@ int16_t current_dictionary(bool looking_up) {
 // The folder part of the dictionary's name ("" for the current folder): the
 // new copy is made beside the file, so that the rename stays in one folder.
 std::string folder_of(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    std::string folder, file;
+    split_file_name(name, folder, file);
+    return folder;
 }
 
 // The dictionary becomes changed: the platform replaces the file with it
