@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/datafiles.h"
 #include "lists/listtext.h"
 #include "platform/services.h"
 #include "toolkit/celltext.h"
@@ -92,7 +93,7 @@ void VIEWTEXT(TextPage which) {
     TEXTCELL("ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT", 24, 14, 14, 1);
 
     TextLines lines;
-    const std::string name = directions ? "LEXATON.OV7" : "LEXATON.OV6";
+    const std::string name = directions ? DIRECTIONS_FILE : MAKER_PAGE_FILE;
     int16_t error = 0;
     bool opened = false;
     int count = read_text_lines(name, lines, error, opened);

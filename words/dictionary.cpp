@@ -28,6 +28,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/datafiles.h"
 #include "platform/services.h"
 #include "toolkit/doserror.h"
 #include "toolkit/strip.h"
@@ -46,7 +47,7 @@ constexpr int16_t PRESENT = DICTIONARY_PRESENT;
 constexpr int16_t ABSENT = DICTIONARY_ABSENT;
 constexpr int16_t MISSING = DICTIONARY_MISSING;
 
-std::string file_name = "LEXATON.DIC";
+std::string file_name = DICTIONARY_FILE;
 
 // The dictionary as it was read: the file's bytes, how many whole records
 // they hold, and the stamp of the file they were read from.

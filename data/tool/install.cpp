@@ -18,14 +18,14 @@
 #include <system_error>
 
 #include "data/tool/tool.h"
+#include "game/datafiles.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string DICTIONARY_FILE = "LEXATON.DIC";
-const std::string MARK_FILE = ".LEXATON.DIC.built";
+const std::string MARK_FILE = std::string(".") + DICTIONARY_FILE + ".built";
 
 // FNV-1a, enough to recognise our own copy of the dictionary.
 std::string fingerprint(const std::string& bytes) {
