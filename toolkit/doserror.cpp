@@ -6,6 +6,10 @@ constexpr int16_t FILE_NOT_FOUND = 2;
 constexpr int16_t PATH_NOT_FOUND = 3;
 constexpr int16_t TOO_MANY_OPEN_FILES = 4;
 constexpr int16_t ACCESS_DENIED = 5;
+// No room left on the disk. DOS had no words for this at an open or a read
+// (a write that found no room wrote short); the game names it as the
+// dictionary's requests do.
+constexpr int16_t DISK_FULL = 39;
 constexpr int16_t DEVICE_ERROR = 19;     // + the device error number
 constexpr int16_t DRIVE_NOT_READY = 2;   // device error numbers
 constexpr int16_t GENERAL_FAILURE = 12;
@@ -26,7 +30,7 @@ constexpr Codes CODES[] = {
     {FileError::NotAllowed, ACCESS_DENIED, RUNTIME_ACCESS_ERROR, RUNTIME_PERMISSION_DENIED},
     {FileError::NotReady, DEVICE_ERROR + DRIVE_NOT_READY, RUNTIME_FILE_NOT_FOUND, RUNTIME_DEVICE_ERROR},
     {FileError::TooManyFiles, TOO_MANY_OPEN_FILES, RUNTIME_TOO_MANY_FILES, RUNTIME_DEVICE_ERROR},
-    {FileError::DiskFull, DEVICE_ERROR + GENERAL_FAILURE, RUNTIME_DEVICE_ERROR, RUNTIME_DISK_FULL},
+    {FileError::DiskFull, DISK_FULL, RUNTIME_DEVICE_ERROR, RUNTIME_DISK_FULL},
     // Larger than any file of its kind: none to use.
     {FileError::TooLarge, DEVICE_ERROR + GENERAL_FAILURE, RUNTIME_FILE_NOT_FOUND, RUNTIME_DISK_FULL},
 };
@@ -55,6 +59,7 @@ std::string dos_error_text(int16_t code) {
     case PATH_NOT_FOUND: return "PATH NOT FOUND";
     case TOO_MANY_OPEN_FILES: return "TOO MANY OPEN FILES";
     case ACCESS_DENIED: return "ACCESS DENIED";
+    case DISK_FULL: return "DISK FULL";
     case DEVICE_ERROR + DRIVE_NOT_READY: return "DRIVE NOT READY";
     case DEVICE_ERROR + GENERAL_FAILURE: return "GENERAL FAILURE";
     default: return "ERROR " + std::to_string(code);

@@ -1,8 +1,8 @@
 // The platform's file errors as the game reports them, in one table: the
-// system's error codes of a failed open or read (2 file not found, 3 path
-// not found, 4 too many open files, 5 access denied, and 19 + the device
-// error number for a device error, which is never put to the player as a
-// question), and the run-time error numbers that a request of the
+// system's error codes of a failed open, read or write (2 file not found,
+// 3 path not found, 4 too many open files, 5 access denied, 39 disk full,
+// and 19 + the device error number for a device error, which is never put
+// to the player as a question), and the run-time error numbers that a request of the
 // dictionary answers.
 #pragma once
 
@@ -14,7 +14,7 @@
 // The system's error code of a failed open, read or write.
 int16_t dos_error_code(FileError error);
 // A few words naming such a code, in capitals as the game's messages are:
-// "FILE NOT FOUND", "ACCESS DENIED", "GENERAL FAILURE" ...
+// "FILE NOT FOUND", "ACCESS DENIED", "DISK FULL", "GENERAL FAILURE" ...
 std::string dos_error_text(int16_t code);
 
 // The run-time error numbers: 53 file not found, 57 device I/O error, 61

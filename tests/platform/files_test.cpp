@@ -22,6 +22,8 @@
 
 #ifdef __linux__
 #include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #endif
 
@@ -248,6 +250,41 @@ TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
         // A copy made is gone; what was there by its name before stays.
         EXPECT_EQ(fs::status(c.temp).type(), before);
     }
+}
+
+// A disk with no room left (a small memory disk, filled up, in a mount
+// namespace of the test's own): the replace fails as a full disk and the
+// old file stays whole. Only where such a disk can be set up (as root).
+TEST(FileReplace, AFullDiskIsDiskFullAndKeepsTheOldFile) {
+#ifdef __linux__
+    InWorkFolder here("replace-full");
+    fs::create_directory("small");
+    const std::string old_bytes = lines("CRATE,CAT", 10), new_bytes = lines("CRATE,CAT,ACT", 2000);
+    const ChildEnd end = in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("lexaton-test", "small", "tmpfs", 0, "size=64k") != 0) {
+            std::fprintf(stderr, "no small disk: %s", std::strerror(errno));
+            std::_Exit(2);
+        }
+        put("small/JQP.SCR", old_bytes);
+        // Filled to the last block.
+        const int filler = open("small/filler", O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {}
+        close(filler);
+        headless_reset();
+        FileError error{};
+        const bool ok = file_replace("small/JQP.SCR", "small/LEXATON.TEM", new_bytes, error);
+        std::fprintf(stderr, "%s %s%s%s", ok ? "replaced" : "refused", file_error_text(error),
+                     get("small/JQP.SCR") == old_bytes ? ", old file whole" : "",
+                     fs::exists("small/LEXATON.TEM") ? ", copy left" : "");
+    });
+    if (end.status == 2) GTEST_SKIP() << end.err;
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.err, std::string("refused ") + file_error_text(FileError::DiskFull) + ", old file whole");
+#else
+    GTEST_SKIP() << "a small memory disk is set up on Linux only";
+#endif
 }
 
 // The new file has the old one's permissions, whatever the process's

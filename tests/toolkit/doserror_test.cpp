@@ -21,7 +21,7 @@ TEST(DosError, EachFileErrorHasOneCodeOneTextAndOneRuntimeErrorEachWay) {
         {FileError::NotAllowed, 5, "ACCESS DENIED", 75, 70},
         {FileError::NotReady, 21, "DRIVE NOT READY", 53, 57},
         {FileError::TooManyFiles, 4, "TOO MANY OPEN FILES", 67, 57},
-        {FileError::DiskFull, 31, "GENERAL FAILURE", 57, 61},
+        {FileError::DiskFull, 39, "DISK FULL", 57, 61},  // the disk, a quota, the largest file
         {FileError::TooLarge, 31, "GENERAL FAILURE", 53, 61},
         {FileError::Busy, 31, "GENERAL FAILURE", 57, 57},
         {FileError::NotSupported, 31, "GENERAL FAILURE", 57, 57},
