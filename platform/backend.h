@@ -148,11 +148,18 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-// The single steps of a change to a file (the host's piece, such as
-// platform/posix/files.cpp), each counted through backend_file_change. The services above platform/ are made of
-// them: file_replace, file_remove.
+// ---------------------------------------------------------------------------
+// Provided by the host's piece (platform/posix; another host's folder
+// beside it): the file services of services.h (file_read_all, file_kind,
+// file_stamp, file_replace, file_remove, split_file_name, current_folder),
+// the single steps below, host_folder_lock and host_clock_reading. The
+// host's error numbers become FileError there, once.
+
+// The single steps of a change to a file, each counted: the host's piece
+// calls backend_file_change just before each. The services above
+// platform/ are made of them: file_replace, file_remove.
 struct WrittenFile {
-    int handle = -1;  // the host's, -1 when not open
+    int64_t handle = -1;  // the host's (a descriptor, a handle), -1 when not open
     std::string name;
 };
 // Creates the file empty for writing, or empties one that is there.

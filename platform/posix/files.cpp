@@ -201,7 +201,7 @@ bool file_write(WrittenFile& file, const std::string& bytes, FileError& error) {
     if (file.handle < 0) return failed(error, FileError::DiskError);
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(file.handle, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = ::write(static_cast<int>(file.handle), bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) return failed(error, errno, file.name);
         if (put == 0) return failed(error, FileError::DiskFull);
@@ -213,13 +213,13 @@ bool file_write(WrittenFile& file, const std::string& bytes, FileError& error) {
 bool file_sync(WrittenFile& file, FileError& error) {
     backend_file_change("sync", file.name);
     if (file.handle < 0) return failed(error, FileError::DiskError);
-    return sync_handle(file.handle) ? true : failed(error, errno, file.name);
+    return sync_handle(static_cast<int>(file.handle)) ? true : failed(error, errno, file.name);
 }
 
 bool file_close(WrittenFile& file, FileError& error) {
     backend_file_change("close", file.name);
     if (file.handle < 0) return failed(error, FileError::DiskError);
-    const int handle = file.handle;
+    const int handle = static_cast<int>(file.handle);
     file.handle = -1;
     // The handle is gone whatever close says; an interrupted close is not
     // repeated (the handle number may already be another file's).
@@ -268,10 +268,10 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
     if (had) {
         // The group where it can be kept (a member of it may move a file
         // into it); the permissions always.
-        if (::fchown(file.handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        if (::fchown(static_cast<int>(file.handle), static_cast<uid_t>(-1), old.st_gid) != 0) {
             // Not a member of it: the copy stays in the folder's group.
         }
-        if (::fchmod(file.handle, old.st_mode & 0777) != 0) {
+        if (::fchmod(static_cast<int>(file.handle), old.st_mode & 0777) != 0) {
             const FileError error = file_error_of(errno, temp_name);
             FileError ignored{};
             file_close(file, ignored);
