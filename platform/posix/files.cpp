@@ -254,17 +254,17 @@ bool file_sync_folder(const std::string& name, FileError& why) {
 }
 
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
-                  FileError& error_number) {
-    error_number = FileError::None;
+                  FileError& why) {
+    why = FileError::None;
     // The new copy takes the old file's permissions (a private roster stays
     // private, a dictionary shared with a group stays writable by it), and
     // a file whose every write permission was taken away is not replaced:
     // the rename would pass over what its owner asked for.
     struct stat old {};
     const bool had = ::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (had && !may_write(name, old)) return failed(error_number, FileError::NotAllowed);
+    if (had && !may_write(name, old)) return failed(why, FileError::NotAllowed);
     WrittenFile file;
-    if (!create_fresh(temp_name, file, error_number)) return false;
+    if (!create_fresh(temp_name, file, why)) return false;
     if (had) {
         // The group where it can be kept (a member of it may move a file
         // into it); the permissions always.
@@ -276,24 +276,24 @@ bool file_replace(const std::string& name, const std::string& temp_name, const s
             FileError ignored{};
             file_close(file, ignored);
             file_delete(temp_name, ignored);
-            return failed(error_number, error);
+            return failed(why, error);
         }
     }
-    if (!file_write(file, bytes, error_number) || !file_sync(file, error_number) ||
-        !file_close(file, error_number) || !file_rename(temp_name, name, error_number)) {
+    if (!file_write(file, bytes, why) || !file_sync(file, why) ||
+        !file_close(file, why) || !file_rename(temp_name, name, why)) {
         // The first error is the one to report; the old file was not touched.
-        const FileError error = error_number;
+        const FileError error = why;
         FileError ignored{};
         if (file.handle >= 0) file_close(file, ignored);
         file_delete(temp_name, ignored);
-        return failed(error_number, error);
+        return failed(why, error);
     }
     // Renamed: the file holds the new bytes. A folder that then fails to
     // sync cannot undo that, so the replace is done; only a power cut in the
     // next moments could still bring the old name back.
     FileError ignored{};
     file_sync_folder(name, ignored);
-    return backend_file_done(name, error_number);
+    return backend_file_done(name, why);
 }
 
 void split_file_name(const std::string& name, std::string& folder, std::string& file) {
@@ -308,15 +308,15 @@ std::string current_folder() {
     return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
 }
 
-bool host_folder_lock(const std::string& folder, FileError& error_number) {
-    error_number = FileError::None;
+bool host_folder_lock(const std::string& folder, FileError& why) {
+    why = FileError::None;
     int handle;
     do handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (handle < 0 && errno == EINTR);
     // A folder that cannot be opened holds nothing to guard: whoever
     // asked finds that out with its first file.
     if (handle < 0) {
-        error_number = file_error_of(errno, folder);
+        why = file_error_of(errno, folder);
         return true;
     }
     // Held already: a lock taken again through another handle would stand
@@ -331,9 +331,9 @@ bool host_folder_lock(const std::string& folder, FileError& error_number) {
     do result = ::flock(handle, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        error_number = file_error_of(errno, folder);
+        why = file_error_of(errno, folder);
         ::close(handle);
-        return error_number != FileError::Busy;
+        return why != FileError::Busy;
     }
     if (locked_folder >= 0) ::close(locked_folder);
     locked_folder = handle;
@@ -365,11 +365,11 @@ bool file_stamp(const std::string& name, FileStamp& stamp) {
     return true;
 }
 
-bool file_remove(const std::string& name, FileError& error_number) {
-    error_number = FileError::None;
+bool file_remove(const std::string& name, FileError& why) {
+    why = FileError::None;
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    if (!may_write(name, st)) return failed(error_number, FileError::NotAllowed);
-    if (!file_delete(name, error_number)) return false;
-    return file_sync_folder(name, error_number) && backend_file_done(name, error_number);
+    if (!may_write(name, st)) return failed(why, FileError::NotAllowed);
+    if (!file_delete(name, why)) return false;
+    return file_sync_folder(name, why) && backend_file_done(name, why);
 }
