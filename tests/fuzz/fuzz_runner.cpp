@@ -50,6 +50,13 @@ void command_line(const std::vector<std::string>& args) {
         check(!error.empty());
         return;
     }
+    if (options.help) {
+        // Asked for the usage: --help stands among the arguments.
+        bool asked = false;
+        for (size_t i = 1; i < args.size(); ++i) asked = asked || args[i] == "--help";
+        check(asked);
+        return;
+    }
     const std::string* script = last_value(args, "--script");
     check(script != nullptr && !script->empty() && options.script == *script);
     if (const std::string* start = last_value(args, "--start"); start != nullptr && !start->empty()) {
