@@ -3,6 +3,7 @@
 // key script. A command line is taken whole or refused with the option
 // named; a script is taken line by line as its words say, or refused with
 // the number of the line at fault.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,11 +51,9 @@ void command_line(const std::vector<std::string>& args) {
         check(!error.empty());
         return;
     }
+    // --help answers the usage and runs nothing: no script is needed.
     if (options.help) {
-        // Asked for the usage: --help stands among the arguments.
-        bool asked = false;
-        for (size_t i = 1; i < args.size(); ++i) asked = asked || args[i] == "--help";
-        check(asked);
+        check(std::find(args.begin() + 1, args.end(), "--help") != args.end());
         return;
     }
     const std::string* script = last_value(args, "--script");
