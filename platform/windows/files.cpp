@@ -1,10 +1,9 @@
 // The game's files on Windows: reading one whole, and every change made one
 // counted step at a time through the back end's hook, as on the other
 // hosts, so that a cut between any two steps loses no file. Names reach
-// Windows as UTF-16, with either separator.
+// Windows as UTF-16, with either separator; Windows's errors become the
+// platform's FileError here, once.
 #include <windows.h>
-
-#include <cerrno>
 
 #include "platform/backend.h"
 #include "platform/windows/host.h"
@@ -18,47 +17,55 @@ constexpr DWORD READ_PIECE = 64 * 1024;
 // and which folder it locks (its volume and file index).
 HANDLE lock_file = INVALID_HANDLE_VALUE;
 BY_HANDLE_FILE_INFORMATION locked_folder{};
-// Hidden, and gone when its holder ends (the system closes the handle of a
-// process however it ends), so that it never shows among the players' files.
+// Hidden, and gone when its holder ends (the system closes the handles of
+// a process however it ends), so that it never shows among the players'
+// files.
 constexpr wchar_t LOCK_NAME[] = L".LEXATON.lock";
 
-bool failed(int& error_number, int error) {
-    error_number = error;
+bool failed(FileError& error, FileError why) {
+    error = why;
     return false;
 }
 
-// What Windows said, as the error numbers the game's messages are made of.
-int host_error(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
+// The user's disk quota used up (ERROR_DISK_QUOTA_EXCEEDED, which the
+// cross compiler's headers leave out).
+constexpr DWORD QUOTA_EXCEEDED = 1295;
+
+// What Windows said, as the platform's file error.
+FileError file_error_of(DWORD code) {
+    switch (code) {
+    case ERROR_SUCCESS: return FileError::None;
+    case ERROR_FILE_NOT_FOUND: return FileError::NotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
     case ERROR_BAD_NETPATH:
-    case ERROR_BAD_PATHNAME: return ENOENT;
+    case ERROR_BAD_NET_NAME: return FileError::PathNotFound;
     case ERROR_ACCESS_DENIED:
     case ERROR_INVALID_ACCESS:
-    case ERROR_PRIVILEGE_NOT_HELD: return EACCES;
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_WRITE_PROTECT:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_BUSY: return EBUSY;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
-    case ERROR_FILE_TOO_LARGE: return EFBIG;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
-    case ERROR_DIRECTORY: return EISDIR;
+    case ERROR_LOCK_VIOLATION: return FileError::NotAllowed;
     case ERROR_NOT_READY:
-    case ERROR_CRC:
-    case ERROR_SECTOR_NOT_FOUND:
-    case ERROR_GEN_FAILURE:
-    default: return EIO;
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NO_MEDIA_IN_DRIVE: return FileError::NotReady;
+    case ERROR_TOO_MANY_OPEN_FILES: return FileError::TooManyFiles;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case QUOTA_EXCEEDED:
+    case ERROR_FILE_TOO_LARGE: return FileError::DiskFull;
+    case ERROR_BUSY: return FileError::Busy;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION: return FileError::NotSupported;
+    default: return FileError::DiskError;
     }
 }
 
-bool last_failed(int& error_number) { return failed(error_number, host_error(GetLastError())); }
+bool last_failed(FileError& error) { return failed(error, file_error_of(GetLastError())); }
 
 // Attributes of what a name gives, or INVALID_FILE_ATTRIBUTES.
 DWORD attributes(const std::string& name) {
@@ -74,38 +81,24 @@ HANDLE open_reading(const std::string& name) {
                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The game's WrittenFile keeps a small number; Windows gives a handle.
-// The numbers are places in this table.
-constexpr int MOST_WRITTEN = 16;
-HANDLE written[MOST_WRITTEN];
-int keep_handle(HANDLE handle) {
-    for (int i = 0; i < MOST_WRITTEN; ++i)
-        if (!written[i]) {
-            written[i] = handle;
-            return i;
-        }
-    CloseHandle(handle);
-    return -1;
-}
 HANDLE handle_of(const WrittenFile& file) {
-    return file.handle >= 0 && file.handle < MOST_WRITTEN && written[file.handle] ? written[file.handle]
-                                                                                  : INVALID_HANDLE_VALUE;
+    return file.handle < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(static_cast<intptr_t>(file.handle));
 }
 
 // A file opened for writing, in a new WrittenFile.
-bool open_writing(const std::string& name, DWORD disposition, WrittenFile& file, int& error_number) {
+bool open_writing(const std::string& name, DWORD disposition, WrittenFile& file, FileError& error) {
     file = WrittenFile{};
     file.name = name;
     const HANDLE handle = CreateFileW(wide_name(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return last_failed(error_number);
+    if (handle == INVALID_HANDLE_VALUE) return last_failed(error);
     // A device (a printer port, NUL) is no file to keep data in.
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        return failed(error_number, ENOENT);
+        return failed(error, FileError::NotFound);
     }
-    file.handle = keep_handle(handle);
-    return file.handle >= 0 ? true : failed(error_number, EMFILE);
+    file.handle = static_cast<int64_t>(reinterpret_cast<intptr_t>(handle));
+    return true;
 }
 
 // A file is changed only where the user may write it: one marked read-only
@@ -114,14 +107,14 @@ bool may_write(DWORD a) { return (a & FILE_ATTRIBUTE_READONLY) == 0; }
 
 // The temporary copy of a replace made anew: a leftover of that name from
 // an earlier cut is deleted first.
-bool create_fresh(const std::string& name, WrittenFile& file, int& error_number) {
+bool create_fresh(const std::string& name, WrittenFile& file, FileError& error) {
     const DWORD a = attributes(name);
     if (a != INVALID_FILE_ATTRIBUTES) {
-        if (is_folder(a)) return failed(error_number, EISDIR);
-        if (!file_delete(name, error_number)) return false;
+        if (is_folder(a)) return failed(error, FileError::NotAFile);
+        if (!file_delete(name, error)) return false;
     }
     backend_file_change("create", name);
-    return open_writing(name, CREATE_NEW, file, error_number);
+    return open_writing(name, CREATE_NEW, file, error);
 }
 
 // Which file or folder a name gives: its volume, index, size and times.
@@ -135,127 +128,141 @@ bool information(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
     return got;
 }
 
+// Where a name's folders end: after its last separator of either kind, or
+// after a drive's colon ("C:GAME.DIC").
+size_t file_part(const std::string& name) {
+    const size_t separator = name.find_last_of("/\\");
+    if (separator != std::string::npos) return separator + 1;
+    return name.size() >= 2 && name[1] == ':' ? 2 : 0;
+}
+
 }  // namespace
 
-bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number) {
+bool file_read_all(const std::string& name, size_t limit, std::string& bytes, FileError& error) {
     bytes.clear();
-    error_number = 0;
-    if (is_folder(attributes(name))) return failed(error_number, EISDIR);
+    error = FileError::None;
+    if (is_folder(attributes(name))) return failed(error, FileError::NotAFile);
     const HANDLE handle = open_reading(name);
-    if (handle == INVALID_HANDLE_VALUE) return last_failed(error_number);
+    if (handle == INVALID_HANDLE_VALUE) return last_failed(error);
     // Anything but a file on a disk (a port, a pipe) is taken for absent.
-    int error = GetFileType(handle) == FILE_TYPE_DISK ? 0 : ENOENT;
+    FileError why = GetFileType(handle) == FILE_TYPE_DISK ? FileError::None : FileError::NotFound;
     std::string data;
     bool longer = false;
-    while (error == 0 && data.size() < limit) {
+    while (why == FileError::None && data.size() < limit) {
         const size_t have = data.size();
         const DWORD want = limit - have < READ_PIECE ? static_cast<DWORD>(limit - have) : READ_PIECE;
         data.resize(have + want);
         DWORD got = 0;
-        if (!ReadFile(handle, &data[have], want, &got, nullptr)) error = host_error(GetLastError());
+        if (!ReadFile(handle, &data[have], want, &got, nullptr)) why = file_error_of(GetLastError());
         data.resize(have + got);
         if (got == 0) break;
     }
-    if (error == 0 && data.size() == limit) {
+    if (why == FileError::None && data.size() == limit) {
         // Full to the limit: is there more?
         char one;
         DWORD got = 0;
-        if (!ReadFile(handle, &one, 1, &got, nullptr)) error = host_error(GetLastError());
+        if (!ReadFile(handle, &one, 1, &got, nullptr)) why = file_error_of(GetLastError());
         longer = got > 0;
     }
     CloseHandle(handle);
-    if (error != 0) return failed(error_number, error);
+    if (why != FileError::None) return failed(error, why);
     bytes.swap(data);
-    return longer ? failed(error_number, EFBIG) : true;
+    return longer ? failed(error, FileError::TooLarge) : true;
 }
 
-bool file_create(const std::string& name, WrittenFile& file, int& error_number) {
+bool file_create(const std::string& name, WrittenFile& file, FileError& error) {
     backend_file_change("create", name);
     if (is_folder(attributes(name))) {
         file = WrittenFile{};
         file.name = name;
-        return failed(error_number, EISDIR);
+        return failed(error, FileError::NotAFile);
     }
-    return open_writing(name, CREATE_ALWAYS, file, error_number);
+    return open_writing(name, CREATE_ALWAYS, file, error);
 }
 
-bool file_write(WrittenFile& file, const std::string& bytes, int& error_number) {
+bool file_write(WrittenFile& file, const std::string& bytes, FileError& error) {
     backend_file_change("write", file.name);
     const HANDLE handle = handle_of(file);
-    if (handle == INVALID_HANDLE_VALUE) return failed(error_number, EBADF);
+    if (handle == INVALID_HANDLE_VALUE) return failed(error, FileError::DiskError);
     size_t done = 0;
     while (done < bytes.size()) {
         const size_t left = bytes.size() - done;
         const DWORD want = left < (1u << 30) ? static_cast<DWORD>(left) : (1u << 30);
         DWORD put = 0;
-        if (!WriteFile(handle, bytes.data() + done, want, &put, nullptr)) return last_failed(error_number);
-        if (put == 0) return failed(error_number, ENOSPC);
+        if (!WriteFile(handle, bytes.data() + done, want, &put, nullptr)) return last_failed(error);
+        if (put == 0) return failed(error, FileError::DiskFull);
         done += put;
     }
     return true;
 }
 
-bool file_sync(WrittenFile& file, int& error_number) {
+bool file_sync(WrittenFile& file, FileError& error) {
     backend_file_change("sync", file.name);
     const HANDLE handle = handle_of(file);
-    if (handle == INVALID_HANDLE_VALUE) return failed(error_number, EBADF);
-    return FlushFileBuffers(handle) ? true : last_failed(error_number);
+    if (handle == INVALID_HANDLE_VALUE) return failed(error, FileError::DiskError);
+    return FlushFileBuffers(handle) ? true : last_failed(error);
 }
 
-bool file_close(WrittenFile& file, int& error_number) {
+bool file_close(WrittenFile& file, FileError& error) {
     backend_file_change("close", file.name);
     const HANDLE handle = handle_of(file);
-    if (handle == INVALID_HANDLE_VALUE) return failed(error_number, EBADF);
-    written[file.handle] = nullptr;
+    if (handle == INVALID_HANDLE_VALUE) return failed(error, FileError::DiskError);
     file.handle = -1;
-    return CloseHandle(handle) ? true : last_failed(error_number);
+    return CloseHandle(handle) ? true : last_failed(error);
 }
 
-bool file_rename(const std::string& from, const std::string& to, int& error_number) {
+bool file_rename(const std::string& from, const std::string& to, FileError& error) {
     backend_file_change("rename", from + " -> " + to);
     // Written through: the new name is on the disk when the call returns.
     return MoveFileExW(wide_name(from).c_str(), wide_name(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? true
-               : last_failed(error_number);
+               : last_failed(error);
 }
 
-bool file_delete(const std::string& name, int& error_number) {
+bool file_delete(const std::string& name, FileError& error) {
     backend_file_change("delete", name);
-    return DeleteFileW(wide_name(name).c_str()) ? true : last_failed(error_number);
+    return DeleteFileW(wide_name(name).c_str()) ? true : last_failed(error);
 }
 
-bool file_sync_folder(const std::string& name, int& error_number) {
+bool file_sync_folder(const std::string& name, FileError& error) {
     // A folder's entries cannot be synced on their own on Windows: the
     // rename was written through already. The step is still counted, so a
     // save takes as many steps here as on the other hosts.
-    std::string folder = ".";
-    const size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) folder = slash == 0 ? name.substr(0, 1) : name.substr(0, slash);
+    const size_t part = file_part(name);
+    const bool separator = part > 1 && (name[part - 1] == '/' || name[part - 1] == '\\');
+    const std::string folder = part == 0 ? "." : name.substr(0, separator ? part - 1 : part);
     backend_file_change("sync folder", folder);
-    error_number = 0;
+    error = FileError::None;
     return true;
 }
 
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
-                  int& error_number) {
-    error_number = 0;
+                  FileError& error) {
+    error = FileError::None;
     const DWORD old = attributes(name);
-    if (old != INVALID_FILE_ATTRIBUTES && !is_folder(old) && !may_write(old)) return failed(error_number, EACCES);
+    if (old != INVALID_FILE_ATTRIBUTES && !is_folder(old) && !may_write(old))
+        return failed(error, FileError::NotAllowed);
     WrittenFile file;
-    if (!create_fresh(temp_name, file, error_number)) return false;
-    if (!file_write(file, bytes, error_number) || !file_sync(file, error_number) ||
-        !file_close(file, error_number) || !file_rename(temp_name, name, error_number)) {
+    if (!create_fresh(temp_name, file, error)) return false;
+    if (!file_write(file, bytes, error) || !file_sync(file, error) || !file_close(file, error) ||
+        !file_rename(temp_name, name, error)) {
         // The first error is the one to report; the old file was not touched.
-        const int error = error_number;
-        int ignored = 0;
+        const FileError why = error;
+        FileError ignored;
         if (file.handle >= 0) file_close(file, ignored);
         file_delete(temp_name, ignored);
-        return failed(error_number, error);
+        return failed(error, why);
     }
-    int ignored = 0;
+    FileError ignored;
     file_sync_folder(name, ignored);
-    return backend_file_done(name, error_number);
+    return backend_file_done(name, error);
+}
+
+void split_file_name(const std::string& name, std::string& folder, std::string& file) {
+    const size_t part = file_part(name);
+    folder = name.substr(0, part);
+    file = name.substr(part);
 }
 
 std::string current_folder() {
@@ -268,15 +275,13 @@ std::string current_folder() {
     return narrow_name(here);
 }
 
-bool folder_lock(const std::string& folder, int& error_number) { return backend_folder_lock(folder, error_number); }
-
-bool host_folder_lock(const std::string& folder, int& error_number) {
-    error_number = 0;
+bool host_folder_lock(const std::string& folder, FileError& error) {
+    error = FileError::None;
     BY_HANDLE_FILE_INFORMATION wanted{};
     // A folder that cannot be found holds nothing to guard: whoever asked
     // finds that out with its first file.
     if (!information(folder, wanted) || !(wanted.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error_number = ENOENT;
+        error = FileError::PathNotFound;
         return true;
     }
     // Held already by this process.
@@ -292,15 +297,15 @@ bool host_folder_lock(const std::string& folder, int& error_number) {
     // A folder where no lock file can be made (read-only, a full disk)
     // cannot be locked at all: the caller goes on unguarded.
     if (handle == INVALID_HANDLE_VALUE) {
-        error_number = host_error(GetLastError());
+        error = file_error_of(GetLastError());
         return true;
     }
     OVERLAPPED at{};
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-        const DWORD error = GetLastError();
+        const DWORD code = GetLastError();
         CloseHandle(handle);
-        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return failed(error_number, EWOULDBLOCK);
-        error_number = host_error(error);
+        if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return failed(error, FileError::Busy);
+        error = file_error_of(code);
         return true;
     }
     if (lock_file != INVALID_HANDLE_VALUE) CloseHandle(lock_file);
@@ -313,17 +318,6 @@ void host_folder_unlock() {
     if (lock_file != INVALID_HANDLE_VALUE) CloseHandle(lock_file);
     lock_file = INVALID_HANDLE_VALUE;
     locked_folder = BY_HANDLE_FILE_INFORMATION{};
-}
-
-bool next_line(const std::string& bytes, size_t& at, std::string& line) {
-    if (at >= bytes.size()) return false;
-    size_t end = bytes.find('\n', at);
-    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-    if (end == std::string::npos) end = bytes.size();
-    if (end > at && bytes[end - 1] == '\r') --end;
-    line.assign(bytes, at, end - at);
-    at = next;
-    return true;
 }
 
 FileKind file_kind(const std::string& name) {
@@ -350,11 +344,11 @@ bool file_stamp(const std::string& name, FileStamp& stamp) {
     return true;
 }
 
-bool file_remove(const std::string& name, int& error_number) {
-    error_number = 0;
+bool file_remove(const std::string& name, FileError& error) {
+    error = FileError::None;
     const DWORD a = attributes(name);
     if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    if (!may_write(a)) return failed(error_number, EACCES);
-    if (!file_delete(name, error_number)) return false;
-    return file_sync_folder(name, error_number) && backend_file_done(name, error_number);
+    if (!may_write(a)) return failed(error, FileError::NotAllowed);
+    if (!file_delete(name, error)) return false;
+    return file_sync_folder(name, error) && backend_file_done(name, error);
 }

@@ -1,7 +1,7 @@
 // The host's clock on Windows, as the game reads it: the local date and time
 // of day taken once, then run on by the steady clock, as the PC's tick
 // counter ran on by itself (a change of the clock during a game, summer
-// time ending, is not followed; see the POSIX host's clock).
+// time ending, is not followed; see platform/posix/clock.cpp).
 #include <windows.h>
 
 #include <chrono>
