@@ -21,6 +21,7 @@
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -264,15 +265,15 @@ bool build_icons(const std::string& source_dir, const std::string& out_dir, cons
         for (const DrawnIcon& icon : drawn)
             if (icon.size == n) hand = &icon;
         const std::string size = std::to_string(n) + "x" + std::to_string(n);
-        const std::filesystem::path folder = std::filesystem::path(out_dir) / size / "apps";
+        const std::filesystem::path folder = path_of(out_dir) / size / "apps";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            error = folder.string() + ": cannot be made: " + ec.message();
+            error = name_of(folder) + ": cannot be made: " + ec.message();
             return false;
         }
         const std::vector<uint8_t> rgba = hand ? drawn_rgba(*hand) : scale_tile(sheet, x0, y0, n);
-        const std::string path = (folder / "lexaton.png").string();
+        const std::string path = name_of(folder / "lexaton.png");
         std::string png;
         if (!png_bytes(path, rgba, n, png, error) || !write_file(path, png, error)) return false;
         images.emplace_back(n, png);

@@ -25,6 +25,7 @@
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "platform/paths.h"
 #include "platform/tool/crash.h"
 
 namespace fs = std::filesystem;
@@ -135,7 +136,7 @@ int parse(int argc, char** argv, Options& o) {
 
 // The game folder as one name: "G/" and "./G" are G.
 fs::path folder_name(const std::string& out) {
-    fs::path name = fs::path(out).lexically_normal();
+    fs::path name = path_of(out).lexically_normal();
     if (name.filename().empty() && name.has_parent_path()) name = name.parent_path();
     return name;
 }
@@ -147,17 +148,17 @@ fs::path folder_name(const std::string& out) {
 int build_game(const std::string& source, const std::string& out) {
     const fs::path out_dir = folder_name(out);
     std::string error;
-    if (!hold_game_folder(out_dir.string(), false, error)) {
+    if (!hold_game_folder(name_of(out_dir), false, error)) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return HELD_STATUS;
     }
     const fs::path parent = out_dir.has_parent_path() ? out_dir.parent_path() : fs::path(".");
-    const std::string staging = out_dir.filename().string() + ".staging";
+    const std::string staging = name_of(out_dir.filename()) + ".staging";
     std::error_code ec;
     // A staging folder whose run has ended is a leftover; one of a run still
     // going (where the folder cannot be locked at all, two may) is its own.
     for (const auto& entry : fs::directory_iterator(parent, ec)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = name_of(entry.path().filename());
         bool left = name == staging;
         if (name.size() > staging.size() + 1 && name.compare(0, staging.size() + 1, staging + "-") == 0 &&
             name.find_first_not_of("0123456789", staging.size() + 1) == std::string::npos) {
@@ -167,13 +168,13 @@ int build_game(const std::string& source, const std::string& out) {
         std::error_code ignored;
         if (left) fs::remove_all(entry.path(), ignored);
     }
-    const fs::path stage = parent / (staging + "-" + std::to_string(this_run()));
+    const fs::path stage = parent / path_of(staging + "-" + std::to_string(this_run()));
     fs::create_directories(stage, ec);
-    if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", stage.string().c_str(), ec.message().c_str()); return 1; }
+    if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", name_of(stage).c_str(), ec.message().c_str()); return 1; }
 
-    const bool built = build_word_files(source, stage.string(), error) &&
-                       build_look_files(source, stage.string(), error) &&
-                       install_game_files(stage.string(), out_dir.string(), error);
+    const bool built = build_word_files(source, name_of(stage), error) &&
+                       build_look_files(source, name_of(stage), error) &&
+                       install_game_files(name_of(stage), name_of(out_dir), error);
     fs::remove_all(stage, ec);
     if (!built) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
@@ -186,11 +187,11 @@ int build_game(const std::string& source, const std::string& out) {
 int install_game(const std::string& files, const std::string& out) {
     const fs::path out_dir = folder_name(out);
     std::string error;
-    if (!hold_game_folder(out_dir.string(), true, error)) {
+    if (!hold_game_folder(name_of(out_dir), true, error)) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return HELD_STATUS;
     }
-    if (!install_game_files(files, out_dir.string(), error)) {
+    if (!install_game_files(files, name_of(out_dir), error)) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return 1;
     }

@@ -11,7 +11,8 @@
 # the runs (kept from one run to the next: a new prefix takes seconds),
 # PRINT_TEST the spooler's piece on its own (lexaton-print-test.exe).
 #
-# - the data tool builds the same game folder;
+# - the data tool builds the same game folder, also in a folder named in
+#   other scripts, where the first replay gives the same files too;
 # - each replay of tests/replays gives the same shots, sound.log,
 #   printer.txt, exit status and game folder;
 # - a run cut before any of its file operations leaves the game folder the
@@ -112,6 +113,23 @@ for script in "$source"/tests/replays/*.script; do
         pass "replay $name: the same $(ls "$r/windows-out" | wc -l) outputs and game folder (${took} s under Wine)"
     fi
 done
+
+# --- A folder named in other scripts ----------------------------------------
+# The data tool and the runner in a folder whose name is no ASCII (UTF-16
+# at every Windows call, UTF-8 in the programs): the same files again.
+named=$runs/"Spielstand äöü ß 名前"
+mkdir -p "$named"
+wine "$windows/lexaton-data.exe" game --source "$(winpath "$source/data")" --out "$(winpath "$named/game")" \
+    >"$runs/named-data.log" 2>&1
+status=$?
+wine "$windows/lexaton-headless.exe" --script "$(winpath "$source/tests/replays/first-game.script")" \
+    --dir "$(winpath "$named/game")" --out "$(winpath "$named/out")" --start "$start_time" >"$runs/named.log" 2>&1
+if [ $status = 0 ] && diff -r "$runs/first-game/linux-out" "$named/out" >/dev/null &&
+    diff -r "$runs/first-game/linux-game" "$named/game" >/dev/null; then
+    pass "the data tool and the first game in a folder named \"$(basename "$named")\": the same files"
+else
+    fail "in a folder named \"$(basename "$named")\": $(tr -d '\r' <"$runs/named-data.log") $(tr -d '\r' <"$runs/named.log")"
+fi
 
 # --- A run cut at every file operation ---------------------------------------
 # The first game's replay (players added, words saved and restored) cut
