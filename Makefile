@@ -3,7 +3,8 @@
 #             starts the game in a window
 # make build  the same without starting it
 # make test   installs what is missing, builds with the sanitizers and runs
-#             every test (unit, scenario, fuzz)
+#             every test (unit, scenario, fuzz), then the Windows build's
+#             under Wine (make windows-test)
 # make deb    the Debian packages (game, debug symbols, source), checked by
 #             lintian
 # make bench  runs the benchmarks (on request only)
@@ -61,7 +62,7 @@ endef
 help:
 	@echo "make play       builds the game and starts it in a window, in your game folder"
 	@echo "make build      builds the game (build/lexaton) and its game folder (build/game)"
-	@echo "make test       builds with the sanitizers and runs every test (unit, scenario, page, fuzz)"
+	@echo "make test       builds with the sanitizers and runs every test (unit, scenario, page, fuzz, Windows under Wine)"
 	@echo "make web        builds the game as a web page in build/web"
 	@echo "make web-serve  serves that page on 127.0.0.1:$(WEB_PORT) (WEB_PORT=N for another port)"
 	@echo "make deb        builds the Debian packages in build/deb, checked by lintian"
@@ -123,6 +124,7 @@ test: deps-test
 	  $(MAKE) --no-print-directory fuzz-build && \
 	  cd build/fuzz && ctest -j $(JOBS) --output-on-failure; \
 	else echo "clang++ not found: the fuzz targets ran with the built-in driver only"; fi
+	@$(MAKE) --no-print-directory windows-test
 
 # The libFuzzer programs (clang), in build/fuzz.
 fuzz-build:

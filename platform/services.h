@@ -245,8 +245,9 @@ std::string current_folder();
 // One game per folder: the game, the starter and the data tool hold the
 // folder's lock while they may change files in it. It is an advisory lock
 // that the system drops when the process ends, however it ends, so no crash
-// leaves a folder locked, and nothing is written into the folder for it.
-// True when this process now holds the lock on folder (until it ends), or
+// leaves a folder locked, and nothing is written into the folder for it
+// (on Windows, which locks files only, a hidden .LEXATON.lock that goes
+// with its holder). True when this process now holds the lock on folder (until it ends), or
 // where the folder cannot be locked at all (a file system that keeps no
 // locks; error then says why and the caller goes on unguarded). False,
 // with Busy, while another process holds it.

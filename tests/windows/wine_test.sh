@@ -57,6 +57,28 @@ since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; 
 # A path of this machine as a Windows program names it (Wine's Z: is /).
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | sed 's|/|\\|g')"; }
 
+# Gives the window the keyboard, and waits (up to 10 s) until it has it.
+focus() {
+    for _ in $(seq 50); do
+        xdotool windowfocus "$1" 2>/dev/null
+        sleep 0.2
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    done
+    return 1
+}
+
+# Waits (up to 30 s) until the window shows the colour "R G B" somewhere:
+# the screen that draws it is up.
+shows() {
+    local window=$1 colour=$2
+    for _ in $(seq 150); do
+        xwd -id "$window" -silent 2>/dev/null | xwdtopnm 2>/dev/null | ppmhist -noheader 2>/dev/null |
+            awk '{ print $1, $2, $3 }' | grep -qx "$colour" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # A virtual X server for the window, there before Wine starts (Wine's
 # desktop takes the display it finds then), and one wine server for every
 # run; both ended at the end.
@@ -181,14 +203,12 @@ else
         fail "lexaton.exe opened no window: $(cat "$runs/window.log")"
     else
         echo "lexaton.exe: a window $(since $began) s after the start (Wine's start included)"
-        sleep 2
-        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$runs/window.png"
         # The first start asks for a player: the roster's dialog on the
         # title screen, its heading in black on cyan.
-        colours=$(pngtopnm "$runs/window.png" | ppmhist -noheader 2>/dev/null | awk '{print $1, $2, $3}')
-        if grep -q '^85 255 255$' <<<"$colours"; then
+        if shows "$first" "85 255 255"; then
             pass "lexaton.exe shows the game in its window"
         else
+            xwd -id "$first" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$runs/window.png"
             fail "lexaton.exe's window shows no roster dialog (its picture: $runs/window.png)"
         fi
 
@@ -232,12 +252,19 @@ else
         if [ -z "$second" ]; then
             fail "the second lexaton.exe showed no window"
         else
+            focus "$second"
             sleep 1
-            xdotool windowfocus --sync "$second" key --window "$second" Return 2>/dev/null
+            xdotool key Return
             for _ in $(seq 50); do kill -0 $second_pid 2>/dev/null || break; sleep 0.2; done
         fi
-        wait $second_pid
-        status=$?
+        status=timeout
+        if kill -0 $second_pid 2>/dev/null; then
+            kill $second_pid 2>/dev/null
+            wait $second_pid 2>/dev/null
+        else
+            wait $second_pid
+            status=$?
+        fi
         if [ $status = 7 ]; then
             pass "a second window in the same folder is refused with status 7"
         else
@@ -258,11 +285,18 @@ else
         (cd "$sw/windows" && exec wine "$windows/lexaton.exe" >"$sw/window.log" 2>&1) &
         window_pid=$!
         played=$(timeout 30 xdotool search --sync --onlyvisible --name '^LEXATON' 2>/dev/null | head -n1)
-        sleep 3
-        xdotool windowfocus --sync "$played" 2>/dev/null
+        # Typed once the first start's roster dialog (black on cyan) has
+        # been up a few seconds: keys typed within a second of its coming
+        # were lost here, every time (the start-up's last steps take them).
+        shows "$played" "85 255 255"
+        sleep 4
+        focus "$played"
         while read -r verb what; do
             case "$verb" in
-            type) xdotool type --delay 150 "$what" ;;
+            type)
+                # A key a character: xdotool's own typing remaps keys in a
+                # way Wine does not follow.
+                for ((i = 0; i < ${#what}; i++)); do xdotool key "${what:i:1}"; sleep 0.15; done ;;
             key)
                 case "$what" in
                 Enter) what=Return ;; Space) what=space ;; Esc) what=Escape ;;
@@ -274,8 +308,16 @@ else
             sleep 0.15
         done <"$script"
         for _ in $(seq 100); do kill -0 $window_pid 2>/dev/null || break; sleep 0.2; done
-        wait $window_pid
-        status=$?
+        status=timeout
+        if kill -0 $window_pid 2>/dev/null; then
+            xwd -id "$played" -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$sw/window.png"
+            kill $window_pid 2>/dev/null
+            wine taskkill /f /im lexaton.exe >/dev/null 2>&1
+            wait $window_pid 2>/dev/null
+        else
+            wait $window_pid
+            status=$?
+        fi
         if [ $status = 0 ] && cmp -s "$sw/linux/AB.SCR" "$sw/windows/AB.SCR" &&
             cmp -s "$sw/linux/LEXATON.PLR" "$sw/windows/LEXATON.PLR"; then
             pass "the window plays a game through xdotool to a saved word: the runner's player files"
