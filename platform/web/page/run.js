@@ -1,0 +1,89 @@
+// The game's run in the page: its start, once its files are in the
+// page's memory; its sleeps in the browser's event loop and what wakes
+// them; the page's close as the window's close button; its end. Loaded
+// after the other parts of the page (picture, keys, sound, storage, print,
+// test) and before the game's module.
+"use strict";
+(function(LX) {
+  var note = document.getElementById('note');
+  LX.ended = null;  // the game's exit status, once it has ended
+  LX.running = function() { return !!window.Module && Module.calledRun && LX.ended === null; };
+  if (typeof WebAssembly !== 'object') {
+    note.textContent = 'LEXATON plays in this page only in a browser that runs WebAssembly; this one does not.';
+    return;
+  }
+  var FOLDER = '/lexaton';
+
+  // The game sleeps until a deadline, or until a key or the close when it
+  // waits for a key; a message to ourselves gives the browser its turn at
+  // once, after the events already waiting, without the least delay of a
+  // timer.
+  var resume = null, keysWake = false, timer = 0, handedOver = null;
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function() {
+    var wakeUp = handedOver;
+    handedOver = null;
+    if (wakeUp) wakeUp();
+  };
+  LX.sleep = function(ms, wakeForKeys, wakeUp) {
+    var done = false;
+    resume = function() {
+      if (done) return;
+      done = true;
+      if (timer) clearTimeout(timer);
+      timer = 0;
+      resume = null;
+      wakeUp();
+    };
+    keysWake = wakeForKeys;
+    if (ms >= 0) timer = setTimeout(resume, ms);
+  };
+  LX.handOver = function(wakeUp) {
+    handedOver = wakeUp;
+    channel.port2.postMessage(0);
+  };
+  // A key (forKey) wakes a wait for a key; the close wakes the game from
+  // anything: a wait, a sleep, a sound or its hand-over to the browser.
+  LX.wake = function(forKey) {
+    if (resume && (keysWake || !forKey)) resume();
+    else if (!forKey && handedOver) channel.port1.onmessage();
+  };
+
+  // A closed page is the window's close button: the game ends as a
+  // confirmed quit does, saving the puzzle's words. The browser gives a
+  // closing page only this moment, so the game is woken inside it and runs
+  // its close at once, to its save's transaction, which the browser
+  // finishes.
+  window.addEventListener('pagehide', function(event) {
+    if (!LX.running() || event.persisted) return;
+    Module._lexaton_web_close();
+    LX.wake(false);
+  });
+
+  LX.end = function(status) {
+    LX.ended = status;
+    LX.releaseFiles();
+    if (LX.test) return;
+    note.textContent = status == 0 ? 'LEXATON has ended. Reload the page to play again.'
+                                   : 'LEXATON has ended (status ' + status + '). Reload the page to play again.';
+  };
+
+  var files = LX.gameFiles(LX.testReady);
+  var Module = window.Module = {
+    canvas: LX.canvas,
+    arguments: [],
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.error(text); },
+    preRun: [function() {
+      Module.addRunDependency('lexaton-files');
+      files.then(function(all) {
+        FS.mkdir(FOLDER);
+        all.forEach(function(file) { FS.writeFile(FOLDER + '/' + file.name, file.bytes); });
+        FS.chdir(FOLDER);
+        Module.removeRunDependency('lexaton-files');
+      }, function(error) {
+        note.textContent = 'LEXATON cannot start: its files could not be loaded (' + error + ').';
+      });
+    }],
+  };
+})(window.LX = window.LX || {});
