@@ -10,24 +10,18 @@
 // (the custom word search) runs at full speed and hands the browser control
 // every few milliseconds, so that the page takes keys and draws.
 //
-// A test may drive the page instead of a player (the page's test hook): the
-// keys then come from a key script on the virtual clock of the scripted
-// runner, at the same polls as there, so that the page draws the runner's
-// screens, plays its sounds and prints its lines; everything else (the
-// canvas, the files and their storage, the sound, the printout) is the
-// player's page as it is.
+// A test may drive the page instead of a player: the calls of its test
+// hook (test_hook.cpp, test_*) are where a test's page parts from a
+// player's; on a player's page each does nothing.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "platform/headless/scripted.h"
 #include "platform/web/web_backend.h"
 
 extern "C" {
@@ -42,9 +36,6 @@ int lexaton_web_can_print();
 void lexaton_web_print(const char* text, int length);
 double lexaton_web_sound_rate(double rate);
 double lexaton_web_sound(const float* samples, int count, int tail);
-char* lexaton_web_test_script();
-void lexaton_web_test_shot(const char* name, double polls, double last_poll_ms);
-void lexaton_web_test_log(int which, const char* line, int length);
 void lexaton_web_ended(int status);
 double lexaton_web_sound_gap();
 }
@@ -61,17 +52,8 @@ constexpr double YIELD_MS = 4;
 constexpr double FRAME_MS = 1000.0 / 60;
 constexpr double WORKING_FRAME_MS = 50;
 constexpr int MOST_RECTS = 16;
-// The logs a test reads: the tones and rests, the printed lines.
-constexpr int SOUND_LOG = 0, PRINTER_LOG = 1;
 
-bool scripted = false;  // a test drives the page
 bool page_closing = false;
-// The keyboard polls of work between its steps (not of waits for a key),
-// and when the last one came: a test's measure of the custom word search,
-// which polls once a candidate.
-double work_polls = 0;
-double last_work_poll_ms = 0;
-PrinterState printer_state = PrinterState::Ready;  // the test's printer
 
 double last_yield = 0;
 double last_present = -1e9;
@@ -117,35 +99,6 @@ void hand_over() {
     last_yield = now_ms();
 }
 
-// The script's lines at a poll that finds no key; when it has run out the
-// test closes the game, as the runner does, and again whenever the game
-// stayed after a close.
-void take_script_lines() {
-    const ScriptState state = scripted_take_lines();
-    if (state == ScriptState::JustEnded || (state == ScriptState::Ended && !close_requested())) request_close();
-}
-
-void test_shot(const std::string& name) {
-    present();
-    lexaton_web_test_shot(name.c_str(), work_polls, last_work_poll_ms);
-}
-
-// A poll of the test's: the script's lines, a millisecond of its clock.
-void scripted_poll() {
-    take_script_lines();
-    scripted_advance_ms(1.0);
-    if (now_ms() - last_yield >= YIELD_MS) hand_over();
-}
-
-void test_printer(PrinterState state) { printer_state = state; }
-
-// A power cut in the middle of the game: nothing more happens, nothing is
-// written; the page stays as it was.
-void test_kill() {
-    lexaton_web_ended(137);
-    for (;;) lexaton_web_wait(-1, 0);
-}
-
 // The speaker's voice, kept from one sound to the next so that a sound
 // that follows another at once goes on as one wave, without a click; its
 // samples counted on the page's time line of sound since the voice was
@@ -189,6 +142,12 @@ std::vector<float> speaker_samples(const std::vector<Note>& notes, double gap) {
 
 }  // namespace
 
+void web_present() { present(); }
+
+void web_hand_over_if_due() {
+    if (now_ms() - last_yield >= YIELD_MS) hand_over();
+}
+
 extern "C" {
 
 // Where the page puts a key event's code and key (32 bytes each, UTF-8)
@@ -206,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE int lexaton_web_key(const char* code, const char* key, int 
     set_host_locks(caps != 0, num != 0);
     const PcKey pc = web_pc_key(code, key);
     if (pc == PcKey::None) return 0;
-    if (scripted) return 1;  // the script gives the keys
+    if (test_gives_keys()) return 1;
     KeyMods mods;
     mods.shift = shift != 0;
     mods.ctrl = ctrl != 0;
@@ -225,36 +184,26 @@ EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
 
 }  // extern "C"
 
-ClockReading backend_clock() { return scripted ? scripted_clock() : host_clock_reading(); }
+ClockReading backend_clock() {
+    ClockReading reading;
+    if (test_clock(reading)) return reading;
+    return host_clock_reading();
+}
 
 void backend_idle_poll() {
-    if (scripted) {
-        ++work_polls;
-        last_work_poll_ms = now_ms();
-        scripted_poll();
-        return;
-    }
-    if (now_ms() - last_yield >= YIELD_MS) hand_over();
+    if (test_poll(true)) return;
+    web_hand_over_if_due();
 }
 
 void backend_wait_key(double ms) {
-    if (scripted) {
-        // As in the runner: a wait for a key is a poll that finds none.
-        scripted_poll();
-        return;
-    }
+    if (test_poll(false)) return;
     if (picture_changed()) present();
     lexaton_web_wait(ms < 0 ? -1 : ms, 1);
     last_yield = now_ms();
 }
 
 void backend_sleep(double ms) {
-    if (scripted) {
-        scripted_wait_begins();
-        scripted_advance_ms(ms);
-        if (now_ms() - last_yield >= YIELD_MS) hand_over();
-        return;
-    }
+    if (test_sleep(ms)) return;
     const double end = now_ms() + (ms > 0 ? ms : 0);
     for (;;) {
         const double now = now_ms();
@@ -271,39 +220,24 @@ void backend_sleep(double ms) {
 }
 
 void backend_play(const std::vector<Note>& notes) {
-    double total_ms = 0;
-    for (const Note& n : notes) total_ms += std::max(0.0, n.ms);
-    if (scripted) {
-        scripted_wait_begins();
-        for (const Note& note : notes) {
-            if (!(note.ms > 0)) continue;
-            const bool rest = !(note.frequency > 0);
-            char line[96];
-            const int n = std::snprintf(line, sizeof line, "%.2f %s %.2f %.2f", scripted_elapsed_ms(),
-                                        rest ? "rest" : "tone", rest ? 0.0 : note.frequency, note.ms);
-            lexaton_web_test_log(SOUND_LOG, line, n);
-            scripted_advance_ms(note.ms);
-        }
-    }
+    // A test's clock has the notes' time passed at once.
+    const bool timed = test_sound(notes);
     // The page may play sound only once the player has pressed a key; until
     // then (and wherever the browser has no audio) a sound lasts as long in
     // silence.
-    double heard_ms = scripted ? 0 : total_ms;
+    double heard_ms = 0;
+    for (const Note& n : notes) heard_ms += std::max(0.0, n.ms);
     // The page's audio runs at the speaker's own rate.
     if (lexaton_web_sound_rate(SPEAKER_RATE) == SPEAKER_RATE) {
         const std::vector<float> samples = speaker_samples(notes, lexaton_web_sound_gap());
-        const double until = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), SETTLE_SAMPLES);
-        if (!scripted) heard_ms = until;
+        heard_ms = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), SETTLE_SAMPLES);
     }
-    if (heard_ms > 0 && !page_closing) backend_sleep(heard_ms);
+    if (!timed && heard_ms > 0 && !page_closing) backend_sleep(heard_ms);
 }
 
 bool backend_print_line(const std::string& text) {
     const bool ends = text.find('\f') != std::string::npos;
-    if (scripted) {
-        if (printer_state == PrinterState::Refusing) return !ends;
-        lexaton_web_test_log(PRINTER_LOG, text.data(), static_cast<int>(text.size()));
-    }
+    if (test_printer_refuses(text)) return !ends;
     printout += text;
     printout += '\n';
     if (!ends) return true;
@@ -315,7 +249,7 @@ bool backend_print_line(const std::string& text) {
 
 bool backend_printer_ready(int port) {
     if (port != 1) return false;
-    if (scripted && printer_state == PrinterState::Offline) return false;
+    if (test_printer_offline()) return false;
     return lexaton_web_can_print() != 0;
 }
 
@@ -354,32 +288,19 @@ bool backend_folder_lock(const std::string&, int& error_number) {
 void backend_fatal_end() {
     key_buffer_clear();
     picture_stale = true;
-    while (!scripted && !close_requested() && key_buffer_empty()) backend_wait_key(-1);
+    while (!test_gives_keys() && !close_requested() && key_buffer_empty()) backend_wait_key(-1);
     platform_exit(FATAL_EXIT_STATUS);
 }
 
 bool platform_start(int, char**) {
     set_host_locks(false, true);  // Num Lock on until the first key tells
-    if (char* text = lexaton_web_test_script()) {
-        std::vector<ScriptLine> lines;
-        std::string error;
-        const bool parsed = parse_script(text, lines, error);
-        std::free(text);
-        if (!parsed) {
-            host_message("LEXATON: the test's script: " + error);
-            return false;
-        }
-        scripted = true;
-        scripted_reset();
-        scripted_outputs(ScriptedOutputs{test_shot, test_printer, test_kill});
-        scripted_load(std::move(lines));
-    }
+    if (!test_start()) return false;
     last_yield = now_ms();
     return true;
 }
 
 void platform_exit(int status) {
-    if (scripted) scripted_end_shots();
+    test_end();
     if (!printout.empty()) {
         std::string job;
         job.swap(printout);
