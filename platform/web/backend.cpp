@@ -44,21 +44,14 @@ namespace {
 
 // The browser gets control at least this often while the game works.
 constexpr double YIELD_MS = 4;
-// A new picture reaches the canvas at most this often while the game
-// sleeps (one frame at 60 Hz), or works between its keyboard polls (the
-// custom word search, whose words come faster than anyone reads them: each
-// picture the browser draws is time the search does not get); a wait for a
-// key shows it at once.
-constexpr double FRAME_MS = 1000.0 / 60;
-constexpr double WORKING_FRAME_MS = 50;
 constexpr int MOST_RECTS = 16;
 
 bool page_closing = false;
 
 double last_yield = 0;
-double last_present = -1e9;
-uint64_t presented_generation = 0;
-bool picture_stale = true;  // nothing presented yet
+// What the canvas shows; a changed picture reaches it as the one present
+// policy of the back ends says (platform/backend.h).
+Presented shown;
 std::vector<uint32_t> screen(PAGE_BYTES), sent(PAGE_BYTES);
 std::vector<uint8_t> rgba(PAGE_BYTES * 4);
 
@@ -68,10 +61,9 @@ std::string printout;
 double now_ms() { return emscripten_get_now(); }
 
 void present() {
-    presented_generation = display_generation();
     render_display(screen.data());
     ScreenRect rects[MOST_RECTS];
-    const int count = screen_areas(picture_stale, sent.data(), screen.data(), rects, MOST_RECTS);
+    const int count = screen_areas(shown.stale, sent.data(), screen.data(), rects, MOST_RECTS);
     for (int i = 0; i < count; ++i) {
         const ScreenRect& r = rects[i];
         for (int y = r.y; y < r.y + r.h; ++y)
@@ -86,15 +78,16 @@ void present() {
         lexaton_web_present(rgba.data(), r.x, r.y, r.w, r.h);
     }
     sent.swap(screen);
-    picture_stale = false;
-    last_present = now_ms();
+    mark_presented(shown, now_ms());
 }
 
-bool picture_changed() { return picture_stale || display_generation() != presented_generation; }
+void present_if_due(PresentMoment moment) {
+    if (present_due_in(shown, moment, now_ms()) == 0) present();
+}
 
 // The browser's turn: its events (keys, the close) are taken in meanwhile.
 void hand_over() {
-    if (picture_changed() && now_ms() - last_present >= WORKING_FRAME_MS) present();
+    present_if_due(PresentMoment::Work);
     lexaton_web_yield();
     last_yield = now_ms();
 }
@@ -197,7 +190,7 @@ void backend_idle_poll() {
 
 void backend_wait_key(double ms) {
     if (test_poll(false)) return;
-    if (picture_changed()) present();
+    present_if_due(PresentMoment::WaitForKey);
     lexaton_web_wait(ms < 0 ? -1 : ms, 1);
     last_yield = now_ms();
 }
@@ -206,14 +199,13 @@ void backend_sleep(double ms) {
     if (test_sleep(ms)) return;
     const double end = now_ms() + (ms > 0 ? ms : 0);
     for (;;) {
+        present_if_due(PresentMoment::Sleep);
         const double now = now_ms();
-        if (picture_changed()) {
-            if (now - last_present >= FRAME_MS) present();
-        }
         double left = end - now;
         if (left <= 0 || page_closing) break;
         // A picture still to show comes at its frame, within the sleep.
-        if (picture_changed()) left = std::min(left, std::max(1.0, last_present + FRAME_MS - now));
+        const double due = present_due_in(shown, PresentMoment::Sleep, now);
+        if (due >= 0) left = std::min(left, std::max(1.0, due));
         lexaton_web_wait(left, 0);
     }
     last_yield = now_ms();
@@ -287,7 +279,7 @@ bool backend_folder_lock(const std::string&, int& error_number) {
 
 void backend_fatal_end() {
     key_buffer_clear();
-    picture_stale = true;
+    shown.stale = true;
     while (!test_gives_keys() && !close_requested() && key_buffer_empty()) backend_wait_key(-1);
     platform_exit(FATAL_EXIT_STATUS);
 }
@@ -306,7 +298,7 @@ void platform_exit(int status) {
         job.swap(printout);
         lexaton_web_print(job.data(), static_cast<int>(job.size()));
     }
-    if (picture_changed()) present();
+    if (picture_changed(shown)) present();
     lexaton_web_ended(status);
     // The game is over; the page stays, with nothing running.
     for (;;) lexaton_web_wait(-1, 0);
