@@ -74,8 +74,6 @@ struct Note {
 // The PLAY music macro language, from the defaults (O4 L4 T120 MN MF) each
 // call, as the game plays each of its strings on its own.
 std::vector<Note> parse_play(const std::string& music);
-constexpr double PIT_HZ = 1193182.0;
-constexpr double TICK_MS = 65536.0 * 1000.0 / PIT_HZ;  // 54.9254 ms
 
 // The speaker's sound as samples (platform/speaker.cpp), the same for every
 // back end that plays it: mono, SPEAKER_RATE a second, floats of about half

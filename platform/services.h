@@ -139,6 +139,11 @@ void SETTOGGLES(bool insert, bool caps, bool num, bool scroll);
 // ---------------------------------------------------------------------------
 // Clock and random numbers.
 
+// The timer's input clock, and the BIOS clock's tick: 65536 of the timer's
+// counts, 18.2065 ticks a second.
+constexpr double PIT_HZ = 1193182.0;
+constexpr double TICK_MS = 65536.0 * 1000.0 / PIT_HZ;  // 54.9254 ms
+
 int32_t tick_counter();                // ticks since midnight, 0-1573039
 void wait_tick_changes(uint32_t n);    // sleeps until the counter changed n times
 void sleep_ms(double ms);              // a short pause (scan-line waits)
