@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -245,20 +246,73 @@ bool backend_printer_ready(int port) {
     return lexaton_web_can_print() != 0;
 }
 
-void backend_file_change(const char*, const std::string&) {}
+namespace {
+
+// The most of a player's file the page reads back.
+constexpr size_t MOST_FILE_BYTES = size_t{64} << 20;
+
+// The file a replace or a remove is about to change, as it was: what the
+// page's memory holds again when the browser will not keep the change.
+struct Before {
+    std::string name;
+    bool had = false;
+    std::string bytes;
+};
+Before before;
+
+void keep_before(const std::string& name) {
+    before.name = name;
+    int error = 0;
+    before.had = file_read_all(name, MOST_FILE_BYTES, before.bytes, error);
+}
+
+// The page's memory as it was before the change: the file back whole, or
+// gone again.
+void put_back(const std::string& name) {
+    if (before.name != name) return;
+    if (!before.had) {
+        std::remove(name.c_str());
+        return;
+    }
+    if (std::FILE* file = std::fopen(name.c_str(), "wb")) {
+        std::fwrite(before.bytes.data(), 1, before.bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+
+// The step that makes a replace or a remove (the rename over the file, its
+// delete): what the file held is kept until the browser has the change.
+void backend_file_change(const char* operation, const std::string& name) {
+    const std::string op = operation;
+    if (op == "rename") {
+        const size_t arrow = name.find(" -> ");
+        if (arrow != std::string::npos) keep_before(name.substr(arrow + 4));
+    } else if (op == "delete") {
+        keep_before(name);
+    }
+}
 
 // The player's files live in the browser's storage: each file the game has
 // replaced goes there whole, in one step that the browser finishes or
 // leaves undone, before the game goes on; a file removed goes from there.
+// A change the browser will not keep is undone in the page's memory too,
+// as a disk that refuses a write leaves the old file: what the game reads
+// next is what the store holds.
 bool backend_file_done(const std::string& name, int& error_number) {
     std::string bytes;
     int read_error = 0;
     bool kept = false;
-    if (file_read_all(name, size_t{64} << 20, bytes, read_error))
+    if (file_read_all(name, MOST_FILE_BYTES, bytes, read_error))
         kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
     else
         kept = read_error == ENOENT && lexaton_web_forget(name.c_str()) != 0;
-    if (!kept) error_number = EIO;
+    if (!kept) {
+        put_back(name);
+        error_number = EIO;
+    }
+    before = Before{};
     return kept;
 }
 

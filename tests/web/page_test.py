@@ -410,6 +410,52 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_a_change_the_browser_will_not_keep_leaves_the_pages_files_as_before(self):
+        # The browser's storage full (a quota of one byte, set before the
+        # page opens it): each change the game makes is refused, and the
+        # page's memory keeps the old file as a disk that refuses a write
+        # does, so that what the game reads next is what the store holds.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            lines = f.read().splitlines()
+        words = lines[lines.index("key 1") + 1:lines.index("# NIDS, not in the dictionary: the buzz")]
+        first = "type ab\nkey Enter\nkey 1\n"
+        cases = (
+            ("a player added", None, first),
+            ("a word added", first, "key 1\nkey D\nkey A\ntype egad\nkey Enter\nkey Y\nkey Enter\nkey Q\nkey Y\n"),
+            ("a word deleted", first, "key 1\nkey D\nkey D\ntype gander\nkey Enter\nkey Y\nkey Enter\nkey Q\nkey Y\n"),
+            ("the puzzle's words saved", first, "key 1\n" + "\n".join(words) + "\nclose\n"),
+        )
+        origin = self.server.url("")[:-1]
+        for what, setup, action in cases:
+            with self.subTest(what):
+                profile = tempfile.mkdtemp(dir=self.work, prefix="profile-")
+                # A first start: the release's dictionary, nothing stored.
+                with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
+                    before_files, before_stored = {"LEXATON.DIC": f.read()}, {}
+                if setup:
+                    chrome = browser.Browser(profile)
+                    try:
+                        page_start(chrome.tab, self.server, setup + "key Q\nkey Y\n")
+                        run = page_finish(chrome.tab)
+                        before_files, before_stored = run.files, run.stored
+                    finally:
+                        chrome.close()
+                    self.assertIn("AB.SCR", before_stored)
+                # A browser of its own on the same profile: the quota holds
+                # for a store opened after it is set.
+                chrome = browser.Browser(profile)
+                try:
+                    chrome.tab.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
+                    page_start(chrome.tab, self.server, action)
+                    got = page_finish(chrome.tab)
+                    self.assertIn("could not be kept in the browser", chrome.tab.console())
+                    self.assertEqual(sorted(before_files), sorted(got.files), "the page's files")
+                    for name in before_files:
+                        self.assertEqual(before_files[name], got.files[name], name + " in the page's memory")
+                    self.assertEqual(before_stored, got.stored, "the browser's store")
+                finally:
+                    chrome.close()
+
     def test_a_second_tab_is_told_the_game_runs_and_ends(self):
         chrome, tab = player_page(self.server)
         try:
