@@ -10,7 +10,8 @@
   // row and column of the screen keeps its share of the display within one
   // pixel, and only the pixels on an edge between two screen pixels mix
   // their colours: sharp at any size of the window.
-  var canvas = LX.canvas = document.getElementById('screen');
+  var canvas = document.getElementById('screen');
+  if (window.Module) Module.canvas = canvas;
   var screen = document.createElement('canvas');
   screen.width = 640;
   screen.height = 350;

@@ -1,8 +1,9 @@
 // The game's run in the page: its start, once its files are in the
 // page's memory; its sleeps in the browser's event loop and what wakes
 // them; the page's close as the window's close button; its end. Loaded
-// after the other parts of the page (picture, keys, sound, storage, print,
-// test) and before the game's module.
+// first of the page's parts (then picture, keys, sound, print, test,
+// storage), so that the game's Module is there as soon as LX is; the
+// game's module comes after them all.
 "use strict";
 (function(LX) {
   var note = document.getElementById('note');
@@ -68,15 +69,15 @@
                                    : 'LEXATON has ended (status ' + status + '). Reload the page to play again.';
   };
 
-  var files = LX.gameFiles(LX.testReady);
+  // The canvas is the picture's (picture.js); the files come from
+  // storage.js, which starts loading them at once.
   var Module = window.Module = {
-    canvas: LX.canvas,
     arguments: [],
     print: function(text) { console.log(text); },
     printErr: function(text) { console.error(text); },
     preRun: [function() {
       Module.addRunDependency('lexaton-files');
-      files.then(function(all) {
+      LX.files.then(function(all) {
         FS.mkdir(FOLDER);
         all.forEach(function(file) { FS.writeFile(FOLDER + '/' + file.name, file.bytes); });
         FS.chdir(FOLDER);

@@ -112,4 +112,7 @@
       return release.concat(kept);
     });
   };
+  // The game's files, loading from the start; the game waits for the
+  // test's script on a test's page.
+  if (window.Module) LX.files = LX.gameFiles(LX.testReady);
 })(window.LX = window.LX || {});
