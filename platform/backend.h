@@ -142,6 +142,9 @@ void set_host_locks(bool caps, bool num);
 // core delivers it at the next keyboard poll (services.h, on_close).
 void request_close();
 bool close_requested();
+// The page was hidden or left: recorded only, delivered as a close is
+// (services.h, on_hide).
+void request_hide();
 // Every key in the type-ahead buffer dropped.
 void key_buffer_clear();
 

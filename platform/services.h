@@ -247,6 +247,12 @@ bool platform_start(int argc, char** argv);
 // its standard error (the browser's console in the page).
 void host_message(const std::string& line);
 void on_close(bool (*handler)());
+// The hide handler runs when the host may end the program unseen, without
+// a close (the page hidden, or left for another address, where the browser
+// may throw it away at any time later), at the first keyboard poll after,
+// as the close handler runs; the game then goes on where it was. The
+// window and the scripted runner never ask for it.
+void on_hide(void (*handler)());
 
 // A failure the game cannot go on from: the message on the cleared text
 // console (grey on black, from row 10, wrapped at 80 columns) and as

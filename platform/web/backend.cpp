@@ -176,6 +176,12 @@ EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
     request_close();
 }
 
+// The page is hidden or left for another address (kept in the browser's
+// back-forward cache, which may throw it away unseen): the game saves what
+// a close would at its next poll, which comes at once from a wait for a
+// key or the work's hand-over to the browser, and goes on.
+EMSCRIPTEN_KEEPALIVE void lexaton_web_hide() { request_hide(); }
+
 }  // extern "C"
 
 ClockReading backend_clock() {

@@ -395,6 +395,46 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_a_page_left_for_another_address_keeps_the_puzzles_words(self):
+        # Words found in INSTEAD and not yet saved, then the tab goes to
+        # another address (the page kept in the browser's back-forward
+        # cache, its game asleep, no close) and is closed there: the words
+        # were saved as the page was left. A page that comes back from
+        # that cache goes on where it was.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            lines = f.read().splitlines()
+        played = "\n".join(lines[:lines.index("# NIDS, not in the dictionary: the buzz")]) + "\n"
+        folder = game_folder(self.work)
+        want = runner_run(played + "close\n", folder, self.work).files
+        server = browser.Server(PAGE, cacheable=True)
+        chrome = browser.Browser()
+        try:
+            tab = chrome.new_tab(server.url("index.html?test"))
+            tab.wait_for("window.LX && typeof LX.startTest === 'function'")
+            tab.evaluate("LX.startTest(%s)" % json.dumps({"script": played + "shot waiting\nwait 100000s\n"}))
+            tab.wait_for("!!LX.test.digests.waiting")
+            tab.evaluate("window.shown = []; addEventListener('pageshow', e => shown.push(e.persisted))")
+            tab.navigate("about:blank")
+            tab.wait_for("location.href === 'about:blank'")
+            tab.call("Page.navigateToHistoryEntry",
+                     entryId=tab.call("Page.getNavigationHistory")["entries"][0]["id"])
+            tab.wait_for("window.shown && shown.length > 0")
+            self.assertEqual(tab.evaluate("shown"), [True], "the page did not come from the cache")
+            self.assertIsNone(tab.evaluate("LX.ended"), "the game did not go on")
+            tab.navigate("about:blank")
+            tab.wait_for("location.href === 'about:blank'")
+            tab.call("Page.close")
+            tab.close()
+            time.sleep(0.5)
+            reader = chrome.new_tab(server.url("index.html?test"))
+            reader.wait_for("window.LX && typeof LX.startTest === 'function'")
+            stored = decoded(reader.evaluate(STORED_FILES, await_promise=True))
+            self.assertEqual(want["AB.SCR"], stored.get("AB.SCR"), "the puzzle's words were not kept")
+            reader.close()
+        finally:
+            chrome.close()
+            server.stop()
+
     def test_a_save_the_browser_will_not_keep_is_no_save(self):
         # The browser refuses the new player's progress file (its storage
         # full): the game is told the file cannot be written, as of a full

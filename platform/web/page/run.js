@@ -43,22 +43,35 @@
     handedOver = wakeUp;
     channel.port2.postMessage(0);
   };
-  // A key (forKey) wakes a wait for a key; the close wakes the game from
-  // anything: a wait, a sleep, a sound or its hand-over to the browser.
-  LX.wake = function(forKey) {
-    if (resume && (keysWake || !forKey)) resume();
-    else if (!forKey && handedOver) channel.port1.onmessage();
+  // A key wakes a wait for a key; the page hidden, that or the game's
+  // hand-over to the browser; the close wakes it from anything: a wait, a
+  // sleep, a sound or its hand-over.
+  LX.wake = function(what) {
+    if (resume && (keysWake || what === 'close')) resume();
+    else if (what !== 'key' && handedOver) channel.port1.onmessage();
   };
 
   // A closed page is the window's close button: the game ends as a
   // confirmed quit does, saving the puzzle's words. The browser gives a
   // closing page only this moment, so the game is woken inside it and runs
   // its close at once, to its save's transaction, which the browser
-  // finishes.
+  // finishes. A page hidden (where a phone may end it without another
+  // event) or left for another address (kept in the back-forward cache,
+  // which the browser may empty unseen) saves the same way and goes on: a
+  // page that comes back from that cache plays on where it was.
+  function hidden() {
+    if (!LX.running()) return;
+    Module._lexaton_web_hide();
+    LX.wake('hide');
+  }
   window.addEventListener('pagehide', function(event) {
-    if (!LX.running() || event.persisted) return;
+    if (!LX.running()) return;
+    if (event.persisted) return hidden();
     Module._lexaton_web_close();
-    LX.wake(false);
+    LX.wake('close');
+  });
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') hidden();
   });
 
   LX.end = function(status) {
