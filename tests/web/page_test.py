@@ -533,6 +533,47 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_the_whole_picture_is_on_view_and_sharp_at_every_pixel_ratio(self):
+        # A landscape window, where the picture fills the height: its edge
+        # rows are on view, nothing of the page over them. Then the
+        # display's pixel ratio alone changes (the window on another
+        # monitor): the picture is fitted again to the new display pixels.
+        # Headless chromium changes the ratio without telling the page's
+        # media queries, so the test tells the page's own query of the
+        # ratio, as a browser does.
+        chrome = browser.Browser()
+        tab = chrome.tab
+        try:
+            tab.call("Page.addScriptToEvaluateOnNewDocument", source="""
+              window.queries = [];
+              const matchMedia = window.matchMedia.bind(window);
+              window.matchMedia = text => { const query = matchMedia(text); queries.push([text, query]); return query; };""")
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            on_view = """(() => {
+              const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
+              const rows = [r.top + 0.5, r.bottom - 0.5];
+              return r.top >= 0 && r.bottom <= innerHeight && rows.every(y =>
+                [r.left + 1, (r.left + r.right) / 2, r.right - 1].every(x => document.elementFromPoint(x, y) === canvas));
+            })()"""
+            shown = "(() => { const c = document.getElementById('screen'); return [c.width, c.height]; })()"
+            for ratio, size in ((1, [1280, 1050]), (2, [2560, 1750])):
+                tab.call("Emulation.setDeviceMetricsOverride", width=1280, height=817, deviceScaleFactor=ratio,
+                         mobile=False)
+                tab.evaluate("""(() => {
+                  const asked = queries.filter(([text]) => /resolution/.test(text));
+                  if (asked.length) asked[asked.length - 1][1].dispatchEvent(new Event('change'));
+                })()""")
+                try:
+                    tab.wait_for("JSON.stringify(%s) === %s" % (shown, json.dumps(json.dumps(size, separators=(",", ":")))),
+                                 seconds=5)
+                except RuntimeError:
+                    self.fail("at a pixel ratio of %d the canvas is %s, not %s" % (ratio, tab.evaluate(shown), size))
+                self.assertEqual(tab.evaluate("innerHeight"), 817)
+                self.assertTrue(tab.evaluate(on_view), "the picture's edge rows are not on view at ratio %d" % ratio)
+        finally:
+            chrome.close()
+
     def test_waiting_for_a_key_runs_nothing(self):
         chrome, tab = player_page(self.server)
         try:
