@@ -151,19 +151,19 @@ EMSCRIPTEN_KEEPALIVE char* lexaton_web_key_text() {
     return text;
 }
 
-// A key of the page (platform/web/library.js): true when the game took it,
-// so that the browser does nothing more with it (no scrolling, none of its
-// own shortcuts).
+// A key of the page (platform/web/page/keys.js): true when the game took
+// it, so that the browser does nothing more with it (no scrolling, none of
+// its own shortcuts); a key the game never uses is left to the browser.
 EMSCRIPTEN_KEEPALIVE int lexaton_web_key(const char* code, const char* key, int shift, int ctrl, int alt,
                                          int caps, int num) {
     set_host_locks(caps != 0, num != 0);
     const PcKey pc = web_pc_key(code, key);
-    if (pc == PcKey::None) return 0;
-    if (test_gives_keys()) return 1;
     KeyMods mods;
     mods.shift = shift != 0;
     mods.ctrl = ctrl != 0;
     mods.alt = alt != 0;
+    if (!web_key_is_the_games(pc, mods)) return 0;
+    if (test_gives_keys()) return 1;
     key_press(pc, mods);  // repeats too, as the keyboard's typematic gave them
     return 1;
 }

@@ -513,8 +513,10 @@ class PageTest(unittest.TestCase):
 
     def test_the_games_keys_stay_in_the_game(self):
         # Every key the game reads is kept from the browser (no scrolling,
-        # no shortcut of its own); a key the PC had not stays the browser's;
-        # Alt+Enter is the page's full screen, not a key of the game's.
+        # no shortcut of its own); a key the PC had not, and one the game
+        # never uses (the browser's reload, back, address bar), stays the
+        # browser's; Alt+Enter is the page's full screen, not a key of the
+        # game's.
         chrome, tab = player_page(self.server)
         try:
             tab.evaluate("window.kept = {}; addEventListener('keydown', e => kept[e.code] = e.defaultPrevented)")
@@ -522,14 +524,19 @@ class PageTest(unittest.TestCase):
             for code, key, number, modifiers in (("F1", "F1", 112, 0), ("ArrowDown", "ArrowDown", 40, 0),
                                                  ("PageDown", "PageDown", 34, 0), ("Tab", "Tab", 9, 0),
                                                  ("Backspace", "Backspace", 8, 0), ("KeyS", "s", 83, ctrl),
-                                                 ("F12", "F12", 123, 0)):
+                                                 ("F12", "F12", 123, 0), ("F5", "F5", 116, 0),
+                                                 ("KeyL", "l", 76, ctrl)):
                 tab.key(code, key, number, None, modifiers)
             kept = tab.evaluate("kept")
             for code in ("F1", "ArrowDown", "PageDown", "Tab", "Backspace", "KeyS"):
                 self.assertTrue(kept.get(code), code + " reached the browser")
-            self.assertFalse(kept.get("F12"), "F12 is the browser's")
+            for code in ("F12", "F5", "KeyL"):
+                self.assertIs(kept.get(code), False, code + " is the browser's")
             tab.key("Enter", "Enter", 13, None, alt)
             self.assertTrue(tab.wait_for("document.fullscreenElement !== null", seconds=5))
+            # Alt+Left is the browser's way back, to the tab's first page.
+            tab.key("ArrowLeft", "ArrowLeft", 37, None, alt)
+            tab.wait_for("location.href === 'about:blank'", seconds=10)
         finally:
             chrome.close()
 
