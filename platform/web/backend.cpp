@@ -1,8 +1,9 @@
 // The game in a web page: the screen in a canvas, the keys of the page, the
 // clock, the waits, the speaker through the page's audio, the printer
 // through the browser's print dialog, and the player's files kept in the
-// browser's storage. The page's own script (platform/web/library.js) does
-// what only the browser can; this file decides when.
+// browser's storage. The page's own script (platform/web/page/*.js,
+// reached through platform/web/library.js) does what only the browser
+// can; this file decides when.
 //
 // Where the game waits it sleeps in the browser's event loop: a wait for a
 // key runs nothing until a key, the page's close or the wait's own deadline
