@@ -1,9 +1,9 @@
 // The game's run in the page: its start, once its files are in the
 // page's memory; its sleeps in the browser's event loop and what wakes
-// them; the page's close as the window's close button; its end. Loaded
-// first of the page's parts (then picture, keys, sound, print, test,
-// storage), so that the game's Module is there as soon as LX is; the
-// game's module comes after them all.
+// them; the page's close as the window's close button, and its hide; its
+// end. Loaded first of the page's parts (then picture, keys, sound, print,
+// test, storage), so that the game's Module is there as soon as LX is;
+// the game's module comes after them all.
 "use strict";
 (function(LX) {
   var note = document.getElementById('note');
