@@ -35,7 +35,7 @@ DEB_CHECK_PKGS := debootstrap
 # fetches and unpacks them). The tests drive the window with xdotool and
 # take its picture with xwd, and print to a CUPS server of their own.
 WINDOWS_PKGS := build-essential cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils \
-                nsis zip wine wine64 xvfb xauth xdotool x11-apps netpbm cups-daemon
+                nsis zip wine wine64 xvfb xauth xdotool x11-apps netpbm cups-daemon python3
 
 FUZZ_RUNS ?= 1000000
 

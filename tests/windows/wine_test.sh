@@ -19,7 +19,8 @@
 #   Linux runner's cut leaves there;
 # - the window opens and shows the game, plays a game typed through
 #   xdotool to the runner's saved word, and a second copy (the window or
-#   the runner) is refused with the "already running" screen and status;
+#   the runner) is refused with the "already running" screen and status,
+#   the window's picture of it the runner's shot, pixel for pixel;
 # - a printout goes through Wine's spooler to a real CUPS queue (a private
 #   print server) with the runner's printed text, and a missing printer
 #   takes nothing;
@@ -254,6 +255,16 @@ else
         else
             focus "$second"
             sleep 1
+            # Its picture is the runner's shot of that screen (the same
+            # folder named), as the window scales it.
+            xwd -id "$second" -silent 2>/dev/null | xwdtopnm >"$runs/second-window.ppm" 2>/dev/null
+            pngtopnm "$runs/second-out/running.png" >"$runs/running.ppm" 2>/dev/null
+            if python3 "$source/tests/windows/same_picture.py" "$runs/second-window.ppm" "$runs/running.ppm" \
+                >"$runs/same-picture.log" 2>&1; then
+                pass "the second window shows the runner's \"already running\" shot, pixel for pixel"
+            else
+                fail "the second window's picture is not the runner's shot: $(cat "$runs/same-picture.log")"
+            fi
             xdotool key Return
             for _ in $(seq 50); do kill -0 $second_pid 2>/dev/null || break; sleep 0.2; done
         fi
