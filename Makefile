@@ -217,8 +217,7 @@ windows: deps-windows
 # printout reaches a CUPS queue through Wine's spooler.
 windows-test: windows
 	cmake --build build/windows-host -j $(JOBS) --target lexaton-headless
-	bash tests/windows/wine_test.sh build/windows/LEXATON build/windows-host . build/windows-test \
-	  build/windows-build/lexaton-print-test.exe
+	bash tests/windows/wine_test.sh build/windows/LEXATON build/windows-host . build/windows-test build/windows-build
 
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:

@@ -74,8 +74,12 @@ if(LEXATON_WINDOW)
   add_custom_target(windows_packages ALL DEPENDS ${zip} ${setup})
 endif()
 
-# The spooler's piece on its own, for the tests under Wine (make
-# windows-test); not part of the program folder.
+# The host's file services and the spooler's piece on their own, for the
+# tests under Wine (make windows-test); not part of the program folder.
+add_executable(lexaton-files-test ${CMAKE_SOURCE_DIR}/tests/windows/files_test.cpp)
+target_include_directories(lexaton-files-test PRIVATE ${LEXATON_WHOLE_TREE})
+target_link_libraries(lexaton-files-test PRIVATE lexaton_platform_core)
+lexaton_use_backend(lexaton-files-test lexaton_platform_tool)
 if(LEXATON_WINDOW)
   add_executable(lexaton-print-test ${CMAKE_SOURCE_DIR}/tests/windows/print_test.cpp)
   target_include_directories(lexaton-print-test PRIVATE ${LEXATON_WHOLE_TREE})

@@ -3,14 +3,18 @@
 # machine: what the Windows build does must be what the Linux one does,
 # byte for byte.
 #
-#   tests/windows/wine_test.sh WINDOWS_FOLDER HOST_BUILD SOURCE_DIR WORK_DIR [PRINT_TEST]
+#   tests/windows/wine_test.sh WINDOWS_FOLDER HOST_BUILD SOURCE_DIR WORK_DIR [TEST_PROGRAMS]
 #
 # WINDOWS_FOLDER holds the Windows programs and data files (make windows:
 # build/windows/LEXATON), HOST_BUILD a build for this machine with its
 # lexaton-headless and its data files (dist), WORK_DIR the Wine prefix and
 # the runs (kept from one run to the next: a new prefix takes seconds),
-# PRINT_TEST the spooler's piece on its own (lexaton-print-test.exe).
+# TEST_PROGRAMS the folder of lexaton-files-test.exe and
+# lexaton-print-test.exe (the host's file services and the spooler's piece
+# on their own; the Windows build folder).
 #
+# - the host's file services answer as they should (lexaton-files-test.exe:
+#   replaces, kinds, errors, read-only files, names, the lock);
 # - the data tool builds the same game folder, also in a folder named in
 #   other scripts, where the first replay gives the same files too;
 # - each replay of tests/replays gives the same shots, sound.log,
@@ -32,7 +36,8 @@ windows=$(realpath "$1")
 host=$(realpath "$2")
 source=$(realpath "$3")
 work=$(realpath -m "$4")
-print_test=${5:+$(realpath "$5")}
+test_programs=${5:+$(realpath "$5")}
+print_test=${test_programs:+$test_programs/lexaton-print-test.exe}
 mkdir -p "$work"
 runs=$work/runs
 rm -rf "$runs"
@@ -98,6 +103,18 @@ trap 'wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null' EXI
 started=$(date +%s.%N)
 wine cmd /c exit >/dev/null 2>&1
 echo "wine ready in $(since $started) s"
+
+# --- The host's file services on their own ----------------------------------
+if [ -n "$test_programs" ]; then
+    mkdir -p "$runs/files"
+    wine "$test_programs/lexaton-files-test.exe" "$(winpath "$runs/files")" >"$runs/files.log" 2>&1
+    status=$?
+    if [ $status = 0 ]; then
+        pass "the host's file services: replaces, kinds, errors, read-only files, names and the lock"
+    else
+        fail "the host's file services (status $status): $(tr -d '\r' <"$runs/files.log" | grep FAILED)"
+    fi
+fi
 
 # --- The data tool ----------------------------------------------------------
 wine "$windows/lexaton-data.exe" game --source "$(winpath "$source/data")" --out "$(winpath "$runs/data")" \
@@ -393,7 +410,7 @@ fi
 # the default, writing what it is sent into a file (the text as sent: a
 # filter that passes it on); Wine's spooler finds it through CUPS_SERVER.
 if [ -z "$print_test" ]; then
-    echo "(no PRINT_TEST given: printing not tried)"
+    echo "(no TEST_PROGRAMS given: printing not tried)"
 elif ! [ -x /usr/sbin/cupsd ]; then
     fail "printing needs cupsd (make deps-windows)"
 else
