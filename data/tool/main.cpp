@@ -3,7 +3,7 @@
 //   lexaton-data game --source DATA_DIR --out GAME_DIR
 //   lexaton-data preview [--game-palette] --source DATA_DIR --out DIR
 //   lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm
-//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]
+//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR]
 //
 // game builds every file of the game folder into a staging folder first, so a
 // failed build never leaves a half-built game folder over a good one; then
@@ -34,7 +34,7 @@ const char USAGE[] =
     "usage: lexaton-data game --source DATA_DIR --out GAME_DIR\n"
     "       lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n"
-    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]\n"
+    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR]\n"
     "       lexaton-data --help | --version\n";
 
 const char HELP[] =
@@ -48,7 +48,7 @@ const char HELP[] =
     "           them in the game's colours\n"
     "  icons    the game's icon as DIR/NxN/apps/lexaton.png, 16 to 256 pixels;\n"
     "           --window-icon also writes the window's 64 x 64 icon as C array\n"
-    "           text\n";
+    "           text; --web the page's icons (192, 512, maskable 512, favicons)\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "lexaton-data: %s\n%s", message.c_str(), USAGE);
@@ -56,7 +56,7 @@ int usage_error(const std::string& message) {
 }
 
 struct Options {
-    std::string verb, source, out, script, window_icon;
+    std::string verb, source, out, script, window_icon, web;
     bool game_palette = false;
 };
 
@@ -64,13 +64,14 @@ struct Options {
 // --help or --version, 2 with a message for an option that is unknown,
 // lacks its value or belongs to another verb).
 int parse(int argc, char** argv, Options& o) {
-    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, HELP_OPTION, VERSION };
+    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, WEB, HELP_OPTION, VERSION };
     static const option options[] = {
         {"source", required_argument, nullptr, SOURCE},
         {"out", required_argument, nullptr, OUT},
         {"script", required_argument, nullptr, SCRIPT},
         {"game-palette", no_argument, nullptr, GAME_PALETTE},
         {"window-icon", required_argument, nullptr, WINDOW_ICON},
+        {"web", required_argument, nullptr, WEB},
         {"help", no_argument, nullptr, HELP_OPTION},
         {"version", no_argument, nullptr, VERSION},
         {nullptr, 0, nullptr, 0},
@@ -88,13 +89,14 @@ int parse(int argc, char** argv, Options& o) {
         case OUT: o.out = optarg; break;
         case SCRIPT: o.script = optarg; break;
         case WINDOW_ICON: o.window_icon = optarg; break;
+        case WEB: o.web = optarg; break;
         case GAME_PALETTE: o.game_palette = true; break;
         case ':': return usage_error(name + " needs a value");
         default: return usage_error("unknown option " + name);
         }
         const bool fits = (c == SOURCE || c == OUT) ||
                           ((c == SCRIPT || c == GAME_PALETTE) && o.verb == "preview") ||
-                          (c == WINDOW_ICON && o.verb == "icons");
+                          ((c == WINDOW_ICON || c == WEB) && o.verb == "icons");
         if (!fits) return usage_error(name + " is not an option of " + (o.verb.empty() ? "no verb" : o.verb));
     }
     if (optind < argc) return usage_error(std::string("unexpected argument ") + argv[optind]);
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
     if (o.verb == "game") return build_game(o.source, o.out);
     std::string error;
     const bool made = o.verb == "preview" ? look_preview(o.source, o.script, o.out, o.game_palette, error)
-                                          : build_icons(o.source, o.out, o.window_icon, error);
+                                          : build_icons(o.source, o.out, o.window_icon, o.web, error);
     if (!made) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return 1;
