@@ -2,11 +2,18 @@
 # written into LEXATON_WEB_OUT as a folder any static web host can serve:
 # index.html and the page's own script (platform/web/page/*.js), lexaton.js,
 # lexaton.wasm and data/, the game's data files as the data tool built them
-# (LEXATON_WEB_DATA, a built game folder).
+# (LEXATON_WEB_DATA, a built game folder); the app's manifest and icons/
+# (LEXATON_WEB_ICONS, the data tool's page icons); and sw.js, the worker
+# that keeps the release in the browser, written last with every file's
+# SHA-256 (release.cmake).
 set(LEXATON_WEB_DATA "" CACHE PATH "a built game folder, whose data files the page serves")
+set(LEXATON_WEB_ICONS "" CACHE PATH "the page's icons, as lexaton-data icons --web made them")
 set(LEXATON_WEB_OUT ${CMAKE_BINARY_DIR}/page CACHE PATH "where the page is written")
 if(NOT IS_DIRECTORY "${LEXATON_WEB_DATA}")
   message(FATAL_ERROR "LEXATON_WEB_DATA must name a built game folder (make web builds one)")
+endif()
+if(NOT IS_DIRECTORY "${LEXATON_WEB_ICONS}")
+  message(FATAL_ERROR "LEXATON_WEB_ICONS must name the page's icons (make web makes them)")
 endif()
 
 lexaton_library(lexaton_platform_web platform ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
@@ -52,4 +59,35 @@ foreach(file IN LISTS web_scripts)
                      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${LEXATON_WEB_OUT}/${name}
                      DEPENDS ${file} VERBATIM)
 endforeach()
-add_custom_target(web_data ALL DEPENDS ${web_data_copies} ${web_script_copies})
+
+# The app's manifest and its icons.
+set(web_release_files index.html manifest.webmanifest lexaton.js lexaton.wasm)
+set(web_app_copies ${LEXATON_WEB_OUT}/manifest.webmanifest)
+add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/manifest.webmanifest
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest
+                           ${LEXATON_WEB_OUT}/manifest.webmanifest
+                   DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest VERBATIM)
+foreach(name icon-192 icon-512 icon-maskable-512 favicon-16 favicon-32)
+  list(APPEND web_app_copies ${LEXATON_WEB_OUT}/icons/${name}.png)
+  list(APPEND web_release_files icons/${name}.png)
+  add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/icons/${name}.png
+                     COMMAND ${CMAKE_COMMAND} -E copy ${LEXATON_WEB_ICONS}/${name}.png ${LEXATON_WEB_OUT}/icons/${name}.png
+                     DEPENDS ${LEXATON_WEB_ICONS}/${name}.png VERBATIM)
+endforeach()
+foreach(copy IN LISTS web_data_copies web_script_copies)
+  file(RELATIVE_PATH name ${LEXATON_WEB_OUT} ${copy})
+  list(APPEND web_release_files ${name})
+endforeach()
+
+# The worker, once every file of the release is written (the module with
+# lexaton.js, which is linked with it).
+add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/sw.js ${LEXATON_WEB_OUT}/release.txt
+                   COMMAND ${CMAKE_COMMAND} -DOUT=${LEXATON_WEB_OUT} "-DFILES=${web_release_files}"
+                           -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/sw.js.in
+                           -P ${CMAKE_SOURCE_DIR}/platform/web/release.cmake
+                   DEPENDS lexaton ${web_data_copies} ${web_script_copies} ${web_app_copies}
+                           ${LEXATON_WEB_OUT}/index.html ${CMAKE_SOURCE_DIR}/platform/web/sw.js.in
+                           ${CMAKE_SOURCE_DIR}/platform/web/release.cmake
+                   VERBATIM)
+add_custom_target(web_data ALL DEPENDS ${web_data_copies} ${web_script_copies} ${web_app_copies}
+                                       ${LEXATON_WEB_OUT}/sw.js)

@@ -49,6 +49,7 @@
   LX.present = function(image, x, y, w, h) {
     LX.context.putImageData(image, 0, 0, x, y, w, h);
     show(x, y, w, h);
+    LX.loaded();
     if (LX.onPresent) LX.onPresent(x, y, w, h);
   };
 
