@@ -9,7 +9,8 @@ void core_reset_clock();
 void core_reset_run();
 
 // A close the back end recorded, delivered to the game's handler (once;
-// nested deliveries do nothing). Called by each keyboard poll.
+// nested deliveries do nothing), and before it a hide. Called by each
+// keyboard poll.
 void deliver_close();
 
 // The tick counter's change n changes from now, counted so that midnight

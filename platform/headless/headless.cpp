@@ -199,13 +199,21 @@ void backend_file_change(const char* operation, const std::string& name) {
     std::_Exit(137);
 }
 
-bool backend_file_done(const std::string&, int&) { return true; }
-bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
+bool backend_file_done(const std::string&, FileError&) { return true; }
+bool backend_folder_lock(const std::string& folder, FileError& error) { return host_folder_lock(folder, error); }
 
 bool platform_start(int argc, char** argv) {
     RunnerOptions options;
     std::string message;
     if (!parse_command_line(argc, argv, options, message)) return usage_error(message);
+    if (options.help) {
+        std::printf("%s\nPlays the key script FILE in the game folder GAME_DIR (the current folder\n"
+                    "unless given) on a virtual clock, and writes the shots, sound.log and\n"
+                    "printer.txt into DIR. See the README, \"The scripted runner\".\n",
+                    USAGE);
+        std::fflush(nullptr);
+        std::exit(0);
+    }
     start_state();
     scripted_set_clock(options.year, options.month, options.day, options.ms_since_midnight);
     printer = options.printer;
@@ -216,9 +224,9 @@ bool platform_start(int argc, char** argv) {
     std::string out = options.out;
 
     std::string text, error;
-    int error_number = 0;
-    if (!file_read_all(script_path, SCRIPT_LIMIT, text, error_number))
-        return usage_error("cannot read the script " + script_path + ": " + std::strerror(error_number));
+    FileError read_error{};
+    if (!file_read_all(script_path, SCRIPT_LIMIT, text, read_error))
+        return usage_error("cannot read the script " + script_path + ": " + file_error_text(read_error));
     std::vector<ScriptLine> script;
     if (!parse_script(text, script, error)) return usage_error(script_path + " " + error);
 

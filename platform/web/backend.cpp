@@ -1,8 +1,9 @@
 // The game in a web page: the screen in a canvas, the keys of the page, the
 // clock, the waits, the speaker through the page's audio, the printer
 // through the browser's print dialog, and the player's files kept in the
-// browser's storage. The page's own script (platform/web/library.js) does
-// what only the browser can; this file decides when.
+// browser's storage. The page's own script (platform/web/page/*.js,
+// reached through platform/web/library.js) does what only the browser
+// can; this file decides when.
 //
 // Where the game waits it sleeps in the browser's event loop: a wait for a
 // key runs nothing until a key, the page's close or the wait's own deadline
@@ -16,7 +17,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -151,19 +151,19 @@ EMSCRIPTEN_KEEPALIVE char* lexaton_web_key_text() {
     return text;
 }
 
-// A key of the page (platform/web/library.js): true when the game took it,
-// so that the browser does nothing more with it (no scrolling, none of its
-// own shortcuts).
+// A key of the page (platform/web/page/keys.js): true when the game took
+// it, so that the browser does nothing more with it (no scrolling, none of
+// its own shortcuts); a key the game never uses is left to the browser.
 EMSCRIPTEN_KEEPALIVE int lexaton_web_key(const char* code, const char* key, int shift, int ctrl, int alt,
                                          int caps, int num) {
     set_host_locks(caps != 0, num != 0);
     const PcKey pc = web_pc_key(code, key);
-    if (pc == PcKey::None) return 0;
-    if (test_gives_keys()) return 1;
     KeyMods mods;
     mods.shift = shift != 0;
     mods.ctrl = ctrl != 0;
     mods.alt = alt != 0;
+    if (!web_key_is_the_games(pc, mods)) return 0;
+    if (test_gives_keys()) return 1;
     key_press(pc, mods);  // repeats too, as the keyboard's typematic gave them
     return 1;
 }
@@ -175,6 +175,12 @@ EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
     page_closing = true;
     request_close();
 }
+
+// The page is hidden or left for another address (kept in the browser's
+// back-forward cache, which may throw it away unseen): the game saves what
+// a close would at its next poll, which comes at once from a wait for a
+// key or the work's hand-over to the browser, and goes on.
+EMSCRIPTEN_KEEPALIVE void lexaton_web_hide() { request_hide(); }
 
 }  // extern "C"
 
@@ -262,20 +268,22 @@ Before before;
 
 void keep_before(const std::string& name) {
     before.name = name;
-    int error = 0;
+    FileError error{};
     before.had = file_read_all(name, MOST_FILE_BYTES, before.bytes, error);
 }
 
-// The page's memory as it was before the change: the file back whole, or
-// gone again.
-void put_back(const std::string& name) {
-    if (before.name != name) return;
-    if (!before.had) {
+// A change the browser did not keep: the page's memory as it was before
+// it, the file back whole, or gone again.
+void before_kept_or_put_back(const std::string& name, bool kept) {
+    const Before was = std::move(before);
+    before = Before{};
+    if (kept || was.name != name) return;
+    if (!was.had) {
         std::remove(name.c_str());
         return;
     }
     if (std::FILE* file = std::fopen(name.c_str(), "wb")) {
-        std::fwrite(before.bytes.data(), 1, before.bytes.size(), file);
+        std::fwrite(was.bytes.data(), 1, was.bytes.size(), file);
         std::fclose(file);
     }
 }
@@ -297,37 +305,36 @@ void backend_file_change(const char* operation, const std::string& name) {
 // The player's files live in the browser's storage: each file the game has
 // replaced goes there whole, in one step that the browser finishes or
 // leaves undone, before the game goes on; a file removed goes from there.
+// A store the browser refused for want of room (its quota) is a full disk.
 // A change the browser will not keep is undone in the page's memory too,
 // as a disk that refuses a write leaves the old file: what the game reads
 // next is what the store holds.
-bool backend_file_done(const std::string& name, int& error_number) {
+bool backend_file_done(const std::string& name, FileError& error) {
     std::string bytes;
-    int read_error = 0;
-    bool kept = false;
+    FileError read_error{};
+    int kept = 0;  // 1 kept, 0 refused, -1 refused for want of room
     if (file_read_all(name, MOST_FILE_BYTES, bytes, read_error))
-        kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
-    else
-        kept = read_error == ENOENT && lexaton_web_forget(name.c_str()) != 0;
-    if (!kept) {
-        put_back(name);
-        error_number = EIO;
-    }
-    before = Before{};
-    return kept;
+        kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    else if (read_error == FileError::NotFound)
+        kept = lexaton_web_forget(name.c_str());
+    before_kept_or_put_back(name, kept > 0);
+    if (kept > 0) return true;
+    error = kept < 0 ? FileError::DiskFull : FileError::DiskError;
+    return false;
 }
 
 // One game at a time for the site's store of player files: the page took
 // the browser's lock on it before the game started, or found another page
 // holding it. A browser without such locks plays unguarded.
-bool backend_folder_lock(const std::string&, int& error_number) {
-    error_number = 0;
+bool backend_folder_lock(const std::string&, FileError& error) {
+    error = FileError::None;
     const int state = lexaton_web_lock_state();
     if (state > 0) return true;
     if (state == 0) {
-        error_number = EWOULDBLOCK;
+        error = FileError::Busy;
         return false;
     }
-    error_number = ENOTSUP;
+    error = FileError::NotSupported;
     return true;
 }
 

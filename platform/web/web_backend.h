@@ -10,6 +10,13 @@
 // other key by its place (the event's code, as KeyboardEvent.code names
 // it); PcKey::None for keys the PC had not.
 PcKey web_pc_key(const std::string& code, const std::string& key);
+// A key the game reads, which the page keeps from the browser: every key
+// of the PC alone or with Shift, but F5; with Ctrl the line editor's and
+// the pickers' letters and Ctrl+Left, Ctrl+Right and Ctrl+End. Every other
+// key (F5, any Alt combination, Ctrl+L, Ctrl+N, Ctrl+W, Ctrl+digits ...)
+// the game never uses, and it stays the browser's: its reload, history,
+// address bar, tabs.
+bool web_key_is_the_games(PcKey key, KeyMods mods);
 
 // ---------------------------------------------------------------------------
 // Between the page's back end (backend.cpp) and its test hook (test_hook.cpp).

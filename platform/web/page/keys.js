@@ -22,7 +22,7 @@
     var taken = Module._lexaton_web_key(text, text + 32, event.shiftKey, event.ctrlKey, event.altKey, caps, num);
     if (taken) {
       event.preventDefault();
-      LX.wake(true);
+      LX.wake('key');
     }
   }
   window.addEventListener('keydown', key);

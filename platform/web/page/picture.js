@@ -43,7 +43,23 @@
     }
   }
   window.addEventListener('resize', fit);
+  // The display's pixel ratio changes alone (the window taken to another
+  // monitor, the page zoomed): a query of the ratio now tells when it no
+  // longer holds.
+  function watchRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function() {
+      if (query.removeEventListener) query.removeEventListener('change', changed);
+      else query.removeListener(changed);
+      fit();
+      watchRatio();
+    };
+    if (query.addEventListener) query.addEventListener('change', changed);
+    else query.addListener(changed);
+  }
   fit();
+  watchRatio();
 
   // A rectangle of the game's screen (an ImageData of all of it) on view.
   LX.present = function(image, x, y, w, h) {

@@ -1,9 +1,9 @@
 // The game's run in the page: its start, once its files are in the
 // page's memory; its sleeps in the browser's event loop and what wakes
-// them; the page's close as the window's close button; its end. Loaded
-// first of the page's parts (then picture, keys, sound, print, test,
-// storage), so that the game's Module is there as soon as LX is; the
-// game's module comes after them all.
+// them; the page's close as the window's close button, and its hide; its
+// end. Loaded first of the page's parts (then picture, keys, sound, print,
+// test, storage), so that the game's Module is there as soon as LX is;
+// the game's module comes after them all.
 "use strict";
 (function(LX) {
   var note = document.getElementById('note');
@@ -57,22 +57,35 @@
     handedOver = wakeUp;
     channel.port2.postMessage(0);
   };
-  // A key (forKey) wakes a wait for a key; the close wakes the game from
-  // anything: a wait, a sleep, a sound or its hand-over to the browser.
-  LX.wake = function(forKey) {
-    if (resume && (keysWake || !forKey)) resume();
-    else if (!forKey && handedOver) channel.port1.onmessage();
+  // A key wakes a wait for a key; the page hidden, that or the game's
+  // hand-over to the browser; the close wakes it from anything: a wait, a
+  // sleep, a sound or its hand-over.
+  LX.wake = function(what) {
+    if (resume && (keysWake || what === 'close')) resume();
+    else if (what !== 'key' && handedOver) channel.port1.onmessage();
   };
 
   // A closed page is the window's close button: the game ends as a
   // confirmed quit does, saving the puzzle's words. The browser gives a
   // closing page only this moment, so the game is woken inside it and runs
   // its close at once, to its save's transaction, which the browser
-  // finishes.
+  // finishes. A page hidden (where a phone may end it without another
+  // event) or left for another address (kept in the back-forward cache,
+  // which the browser may empty unseen) saves the same way and goes on: a
+  // page that comes back from that cache plays on where it was.
+  function hidden() {
+    if (!LX.running()) return;
+    Module._lexaton_web_hide();
+    LX.wake('hide');
+  }
   window.addEventListener('pagehide', function(event) {
-    if (!LX.running() || event.persisted) return;
+    if (!LX.running()) return;
+    if (event.persisted) return hidden();
     Module._lexaton_web_close();
-    LX.wake(false);
+    LX.wake('close');
+  });
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') hidden();
   });
 
   LX.end = function(status) {
