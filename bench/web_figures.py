@@ -107,12 +107,14 @@ TITLE_WATCH = """
 window.addEventListener('DOMContentLoaded', () => {
   const watch = () => {
     if (!window.LX) return;
+    // Lit pixels counted on every fifth pixel, so that the watch costs the
+    // page little of the time it measures.
     LX.onPresent = (x, y, w, h) => {
       if (LX.title) return;
-      const data = LX.context.getImageData(x, y, w, h).data;
+      const data = new Uint32Array(LX.context.getImageData(x, y, w, h).data.buffer);
       let lit = 0;
-      for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) lit++;
-      if (lit >= 1000) LX.title = performance.now();
+      for (let i = 0; i < data.length && lit < 200; i += 5) if (data[i] & 0xffffff) lit++;
+      if (lit >= 200) LX.title = performance.now();
     };
   };
   watch();

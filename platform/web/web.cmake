@@ -1,8 +1,9 @@
 # The page (make web): the game built by emcc on the browser's back end,
 # written into LEXATON_WEB_OUT as a folder any static web host can serve:
-# index.html and the page's own script (platform/web/page/*.js), lexaton.js,
-# lexaton.wasm and data/, the game's data files as the data tool built them
-# (LEXATON_WEB_DATA, a built game folder); the app's manifest and icons/
+# index.html and the page's own script (page.js, joined from the parts in
+# platform/web/page/*.js), lexaton.js, lexaton.wasm and data/, the game's
+# data files as the data tool built them (LEXATON_WEB_DATA, a built game
+# folder); the app's manifest and icons/
 # (LEXATON_WEB_ICONS, the data tool's page icons); and sw.js, the worker
 # that keeps the release in the browser, written last with every file's
 # SHA-256 (release.cmake).
@@ -49,16 +50,25 @@ endforeach()
 string(STRIP "${LEXATON_WEB_DATA_FILES}" LEXATON_WEB_DATA_FILES)
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/index.html.in ${LEXATON_WEB_OUT}/index.html @ONLY)
 
-# The page's script, a file for each of its parts, beside it as it is.
+# The page's script: its parts (platform/web/page/*.js, a file for each)
+# joined in this order into one file, page.js, which the browser reads in
+# one go before the game's module.
+set(web_page_parts run picture keys sound print test storage app)
 file(GLOB web_scripts LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*.js)
-set(web_script_copies "")
-foreach(file IN LISTS web_scripts)
-  get_filename_component(name ${file} NAME)
-  list(APPEND web_script_copies ${LEXATON_WEB_OUT}/${name})
-  add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/${name}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${LEXATON_WEB_OUT}/${name}
-                     DEPENDS ${file} VERBATIM)
+set(web_part_files "")
+foreach(part IN LISTS web_page_parts)
+  list(APPEND web_part_files ${CMAKE_SOURCE_DIR}/platform/web/page/${part}.js)
 endforeach()
+foreach(file IN LISTS web_scripts)
+  if(NOT file IN_LIST web_part_files)
+    message(FATAL_ERROR "${file}: a part of the page's script that web_page_parts (platform/web/web.cmake) does not name")
+  endif()
+endforeach()
+set(web_script_copies ${LEXATON_WEB_OUT}/page.js)
+add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/page.js
+                   COMMAND ${CMAKE_COMMAND} -DOUT=${LEXATON_WEB_OUT}/page.js "-DPARTS=${web_part_files}"
+                           -P ${CMAKE_SOURCE_DIR}/platform/web/join.cmake
+                   DEPENDS ${web_part_files} ${CMAKE_SOURCE_DIR}/platform/web/join.cmake VERBATIM)
 
 # The app's manifest and its icons.
 set(web_release_files index.html manifest.webmanifest lexaton.js lexaton.wasm)

@@ -39,6 +39,17 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    # Every request the server answered, for a test or a figure to read:
+    # [path, status, bytes of the body sent].
+    def log_request(self, code="-", size="-"):
+        self.entry = [self.path, int(getattr(code, "value", code)), 0]
+        self.server.answered.append(self.entry)
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        outputfile.write(data)
+        self.entry[2] += len(data)
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
@@ -67,6 +78,8 @@ class Server:
         socketserver.ThreadingTCPServer.allow_reuse_address = True
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
+        self.httpd.answered = []
+        self.answered = self.httpd.answered
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

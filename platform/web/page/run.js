@@ -2,8 +2,8 @@
 // page's memory; its sleeps in the browser's event loop and what wakes
 // them; the page's close as the window's close button, and its hide; its
 // end. Loaded first of the page's parts (then picture, keys, sound, print,
-// test, storage), so that the game's Module is there as soon as LX is;
-// the game's module comes after them all.
+// test, storage, app), so that the game's Module is there as soon as LX
+// is; the game's module comes after them all.
 "use strict";
 (function(LX) {
   var note = document.getElementById('note');
