@@ -15,18 +15,26 @@
     try { if (window.localStorage) localStorage.setItem(key, '1'); } catch (e) {}
   }
 
-  // The page's own lines under the picture, each until the player's first
-  // key (or touch); a line of the game's run (its end, a start that
-  // failed) takes the place of all of them.
+  // The page's own lines under the picture (which makes room for them),
+  // until the player's first key (or touch); a line of the game's run (its
+  // end, a start that failed) takes the place of all of them.
   var lines = [];
+  LX.telling = false;
+  function shown(telling) {
+    LX.telling = telling;
+    if (LX.fit) LX.fit();
+  }
   LX.tell = function(line) {
     if (LX.ended !== null || (note.textContent && !lines.length)) return;
     lines.push(line);
     note.textContent = lines.join('\n');
+    shown(true);
   };
   function untell() {
-    if (lines.length && note.textContent === lines.join('\n')) note.textContent = '';
+    if (!lines.length) return;
+    if (note.textContent === lines.join('\n')) note.textContent = '';
     lines = [];
+    shown(false);
   }
   window.addEventListener('keydown', untell, true);
   window.addEventListener('pointerdown', untell, true);
