@@ -32,8 +32,10 @@ target_link_options(lexaton PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[${web_sleeping}] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,addRunDependency,removeRunDependency]
-  --js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js)
-set_property(TARGET lexaton APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+  --js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js
+  --extern-pre-js ${CMAKE_SOURCE_DIR}/platform/web/compile_hint.js)
+set_property(TARGET lexaton APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/library.js
+             ${CMAKE_SOURCE_DIR}/platform/web/compile_hint.js)
 
 # The page names the data files it loads; they are copied beside it.
 file(GLOB web_data LIST_DIRECTORIES false ${LEXATON_WEB_DATA}/LEXATON.*)

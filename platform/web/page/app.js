@@ -103,6 +103,16 @@
   });
   window.addEventListener('appinstalled', function() { if (install) install.hidden = true; });
 
+  // The app's manifest, named to the browser only now: the browser reads
+  // it, its icons and whether the page can be installed on the page's own
+  // time, which the first picture needs all of on a slow processor.
+  function manifest() {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+  }
+
   // After the first picture, once the browser has a moment.
   LX.whenLoaded(function() {
     var later = window.requestIdleCallback || function(then) { setTimeout(then, 200); };
@@ -110,6 +120,7 @@
       firstVisit();
       keepFiles();
       register();
+      manifest();
     }, { timeout: 2000 });
   });
 })(window.LX = window.LX || {});
