@@ -25,7 +25,8 @@ tests/web/browser.py), the page served from 127.0.0.1:
   search    the custom word search on 8-letter master words on the page's
             test hook (the runner's virtual clock), candidates a second: the
             search's keyboard polls (one a candidate) over the page's real
-            time from its first poll to its last; median
+            time from its first poll to its last; median; at 1x, 4x and 6x
+            throttling
 
   web_figures.py PAGE_DIR
 """
@@ -264,7 +265,7 @@ def latencies(server, rate=1):
     return found
 
 
-def search_rates(server):
+def search_rates(server, rate=1):
     master = os.path.join(server.folder, "data", "LEXATON.OV4")
     with open(master, "rb") as f:
         words = sorted({w for w in re.findall(rb"[A-Z]+", f.read()) if len(w) == 8})
@@ -276,6 +277,8 @@ def search_rates(server):
         chrome = browser.Browser()
         tab = chrome.tab
         try:
+            if rate != 1:
+                tab.call("Emulation.setCPUThrottlingRate", rate=rate)
             tab.navigate(server.url("index.html?test"))
             tab.wait_for("window.LX && typeof LX.startTest === 'function'")
             tab.evaluate("LX.startTest(%s)" % json.dumps({"script": script}))
@@ -307,6 +310,7 @@ def main():
         keys = latencies(server)
         keys4 = latencies(server, 4)
         search = search_rates(server)
+        slow_search = {rate: search_rates(server, rate) for rate in RATES[1:]}
     finally:
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
@@ -339,6 +343,9 @@ def main():
     row("custom word search, candidates a second, median 8-letter master word",
         "%.0f" % statistics.median(r[2] for r in search.values()) if search else "-",
         "at least 100 000")
+    for rate, rates in sorted(slow_search.items()):
+        row("custom word search at %dx, candidates a second, median 8-letter master word" % rate,
+            "%.0f" % statistics.median(r[2] for r in rates.values()) if rates else "-", "-")
     print()
     print("first visit, the files the host sent: " + " ".join(first[2]))
     print("update, the files the host sent: " + " ".join(update[2]))
