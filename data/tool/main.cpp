@@ -4,7 +4,7 @@
 //   lexaton-data install --source FILES_DIR --out GAME_DIR
 //   lexaton-data preview [--game-palette] --source DATA_DIR --out DIR
 //   lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm
-//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--ico FILE]
+//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR] [--ico FILE]
 //
 // game holds the game folder, builds every file of it into a staging folder
 // of this run's own first, so a failed build never leaves a half-built game
@@ -41,7 +41,7 @@ const char USAGE[] =
     "       lexaton-data install --source FILES_DIR --out GAME_DIR\n"
     "       lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n"
-    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--ico FILE]\n"
+    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR] [--ico FILE]\n"
     "       lexaton-data --help | --version\n";
 
 const char HELP[] =
@@ -55,7 +55,8 @@ const char HELP[] =
     "           them in the game's colours\n"
     "  icons    the game's icon as DIR/NxN/apps/lexaton.png, 16 to 256 pixels;\n"
     "           --window-icon also writes the window's 64 x 64 icon as C array\n"
-    "           text, --ico every size as one Windows icon file\n"
+    "           text; --web the page's icons (192, 512, maskable 512, favicons);\n"
+    "           --ico every size as one Windows icon file\n"
     "\n"
     "While a game, lexaton-start or another build holds GAME_DIR, game and install\n"
     "change nothing there and end with status 75.\n";
@@ -66,7 +67,7 @@ int usage_error(const std::string& message) {
 }
 
 struct Options {
-    std::string verb, source, out, script, window_icon, ico;
+    std::string verb, source, out, script, window_icon, web, ico;
     bool game_palette = false;
 };
 
@@ -77,13 +78,14 @@ constexpr int HELD_STATUS = 75;
 // --help or --version, 2 with a message for an option that is unknown,
 // lacks its value or belongs to another verb).
 int parse(int argc, char** argv, Options& o) {
-    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, ICO, CRASH_AT, HELP_OPTION, VERSION };
+    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, WEB, ICO, CRASH_AT, HELP_OPTION, VERSION };
     static const option options[] = {
         {"source", required_argument, nullptr, SOURCE},
         {"out", required_argument, nullptr, OUT},
         {"script", required_argument, nullptr, SCRIPT},
         {"game-palette", no_argument, nullptr, GAME_PALETTE},
         {"window-icon", required_argument, nullptr, WINDOW_ICON},
+        {"web", required_argument, nullptr, WEB},
         {"ico", required_argument, nullptr, ICO},
         {"crash-at", required_argument, nullptr, CRASH_AT},
         {"help", no_argument, nullptr, HELP_OPTION},
@@ -103,6 +105,7 @@ int parse(int argc, char** argv, Options& o) {
         case OUT: o.out = optarg; break;
         case SCRIPT: o.script = optarg; break;
         case WINDOW_ICON: o.window_icon = optarg; break;
+        case WEB: o.web = optarg; break;
         case ICO: o.ico = optarg; break;
         case GAME_PALETTE: o.game_palette = true; break;
         case CRASH_AT: {
@@ -120,7 +123,7 @@ int parse(int argc, char** argv, Options& o) {
         }
         const bool fits = (c == SOURCE || c == OUT) ||
                           ((c == SCRIPT || c == GAME_PALETTE) && o.verb == "preview") ||
-                          ((c == WINDOW_ICON || c == ICO) && o.verb == "icons") ||
+                          ((c == WINDOW_ICON || c == WEB || c == ICO) && o.verb == "icons") ||
                           (c == CRASH_AT && (o.verb == "game" || o.verb == "install"));
         if (!fits) return usage_error(name + " is not an option of " + (o.verb.empty() ? "no verb" : o.verb));
     }
@@ -208,7 +211,7 @@ int main(int argc, char** argv) {
     if (o.verb == "install") return install_game(o.source, o.out);
     std::string error;
     const bool made = o.verb == "preview" ? look_preview(o.source, o.script, o.out, o.game_palette, error)
-                                          : build_icons(o.source, o.out, o.window_icon, o.ico, error);
+                                          : build_icons(o.source, o.out, o.window_icon, o.web, o.ico, error);
     if (!made) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return 1;
