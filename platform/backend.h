@@ -2,7 +2,8 @@
 // pages, palette, PLAY parser, key table and type-ahead buffer, console,
 // clock arithmetic, random generator) and the back ends (platform/sdl,
 // platform/headless, platform/web, platform/tool), and the host's pieces
-// (platform/posix) that the back ends on such a host link. Nothing above
+// (platform/posix, platform/windows) that the back ends on such a host
+// link. Nothing above
 // platform/ includes this header.
 #pragma once
 
@@ -172,8 +173,8 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
 }
 
 // ---------------------------------------------------------------------------
-// Provided by the host's piece (platform/posix; another host's folder
-// beside it): the file services of services.h (file_read_all, file_kind,
+// Provided by the host's piece (platform/posix, platform/windows beside
+// it): the file services of services.h (file_read_all, file_kind,
 // file_stamp, file_replace, file_remove, split_file_name, current_folder),
 // the single steps below, host_folder_lock and host_clock_reading. The
 // host's error numbers become FileError there, once.
