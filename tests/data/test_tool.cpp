@@ -209,7 +209,9 @@ TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
                 if (!in_tile && !(icon.at(x, y) == title_blue) && ++outside <= 3)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << icon.at(x, y) << ", not the blue";
                 const double dx = x + 0.5 - 256, dy = y + 0.5 - 256;
-                if (in_tile) EXPECT_LE(std::sqrt(dx * dx + dy * dy), 0.4 * 512) << x << ", " << y;
+                if (in_tile) {
+                    EXPECT_LE(std::sqrt(dx * dx + dy * dy), 0.4 * 512) << x << ", " << y;
+                }
             }
         EXPECT_EQ(outside, 0);
     }
