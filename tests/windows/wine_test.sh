@@ -414,7 +414,10 @@ if [ -z "$print_test" ]; then
 elif ! [ -x /usr/sbin/cupsd ]; then
     fail "printing needs cupsd (make deps-windows)"
 else
-    p=$runs/cups
+    # The server's folders outside the build folder: as root, cupsd runs
+    # its filters as lp, which may not pass through a home folder such as
+    # /root that a clone can be in.
+    p=$(mktemp -d "${TMPDIR:-/tmp}/lexaton-wine-cups.XXXXXX")
     mkdir -p "$p"/root/ppd "$p"/spool/tmp "$p"/cache "$p"/state "$p"/log "$p"/bin/filter "$p"/bin/backend "$p"/bin/daemon
     chmod 755 "$p" && chmod 1777 "$p/spool/tmp"
     ln -s /usr/lib/cups/daemon/cups-exec "$p/bin/daemon/cups-exec"
@@ -460,7 +463,8 @@ else
     elif cmp -s "$runs/print.expected" "$p/printed.txt"; then
         pass "a printout reaches the CUPS queue through Wine's spooler with the runner's text"
     else
-        fail "the CUPS queue received other bytes than the printout ($p/printed.txt)"
+        cp "$p/printed.txt" "$runs/print.received"
+        fail "the CUPS queue received other bytes than the printout ($runs/print.received)"
     fi
     : >"$p/printed.txt"
     env LPDEST=Nowhere CUPS_SERVER=127.0.0.1:$port wine "$print_test" "$(winpath "$printout")" >"$runs/print2.log" 2>&1
@@ -473,6 +477,7 @@ else
     fi
     kill $cupsd 2>/dev/null
     wait $cupsd 2>/dev/null
+    rm -rf "$p"
 fi
 
 if [ $failures -gt 0 ]; then
