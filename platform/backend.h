@@ -168,6 +168,28 @@ bool file_delete(const std::string& name, int& error_number);
 // Puts the folder holding name (its entries: a new name, a rename) on disk.
 bool file_sync_folder(const std::string& name, int& error_number);
 
+// A press at pixel (x, y) of the screen (services.h, presses): the keys of
+// the target there go into the type-ahead buffer. False when nothing there
+// takes a press (the press is then nothing at all).
+bool pointer_press(int x, int y);
+// The same for a press at (x, y) of a picture w x h that shows the whole
+// screen (the window's 640 x 480 logical picture, the page's canvas at its
+// size on the page): the pixel of the screen under it.
+bool pointer_press_scaled(double x, double y, double w, double h);
+// A press held until the game next polls the keyboard, and carried out
+// then against the screen of that moment, before the poll looks at the
+// buffer: a script's tap, taken at a poll as a key is, then comes when its
+// key would be taken (after a discarding of type-ahead, the next screen
+// drawn).
+void pointer_press_next_poll(int x, int y);
+// The targets that take a press on the screen now, newest first.
+struct LiveTarget {
+    int x1, y1, x2, y2;  // corners inclusive
+    PressKeys keys;
+    std::string label;
+};
+std::vector<LiveTarget> live_press_targets();
+
 // ---------------------------------------------------------------------------
 // Provided by each back end to the core.
 

@@ -137,6 +137,45 @@ void GETTOGGLES(bool& insert, bool& caps, bool& num, bool& scroll);
 void SETTOGGLES(bool insert, bool caps, bool num, bool scroll);
 
 // ---------------------------------------------------------------------------
+// Presses at a screen position: a mouse click in the window, a tap on the
+// page, a `tap` line of a key script. The 1990 game knows only keys, so a
+// press becomes the keys the player would have pressed there, put into the
+// type-ahead buffer: the screens keep their code and their pixels.
+//
+// What a press does is learnt from what is drawn. Whoever draws something
+// that stands for keys (a key hint, a tile, a list row, a player on the
+// roster) says so with press_target, for the drawing page. A target belongs
+// to its page: COPYPAGE copies the page's targets with its pixels, and
+// graphics_mode drops them all. It is taken as it looks at the next
+// keyboard poll after it was given (the screen is drawn by then); once
+// anything draws over it and what it looked like is no longer on its page,
+// it takes no press, until the same picture is back (a window's covered
+// part put back). A newer target over an older one's middle replaces it.
+// While the text console is on view, a press anywhere is the Enter key:
+// every console screen waits for a key.
+
+struct KeyPair {
+    int16_t character;
+    int16_t scan;
+    bool operator==(const KeyPair&) const = default;
+};
+using PressKeys = std::vector<KeyPair>;
+// The pair a letter's or a digit's key gives without Shift or Caps Lock
+// (a small letter); (0, 0) for any other character.
+KeyPair key_of_character(char c);
+constexpr KeyPair KEYPAIR_ENTER{KEY_ENTER, SCAN_ENTER}, KEYPAIR_ESC{KEY_ESC, SCAN_ESC},
+    KEYPAIR_SPACE{KEY_SPACE, SCAN_SPACE}, KEYPAIR_UP{KEY_CURSOR_BLOCK, SCAN_UP},
+    KEYPAIR_DOWN{KEY_CURSOR_BLOCK, SCAN_DOWN}, KEYPAIR_LEFT{KEY_CURSOR_BLOCK, SCAN_LEFT},
+    KEYPAIR_RIGHT{KEY_CURSOR_BLOCK, SCAN_RIGHT}, KEYPAIR_PGUP{KEY_CURSOR_BLOCK, SCAN_PGUP},
+    KEYPAIR_PGDN{KEY_CURSOR_BLOCK, SCAN_PGDN};
+
+// A press inside the rectangle (corners inclusive, cut to the surface) on
+// the drawing page gives keys, in order. label is what the player reads
+// there ("<C>hoose Word"), for a host that shows the targets again as
+// buttons of its own.
+void press_target(int x1, int y1, int x2, int y2, const PressKeys& keys, const std::string& label = "");
+
+// ---------------------------------------------------------------------------
 // Clock and random numbers.
 
 int32_t tick_counter();                // ticks since midnight, 0-1573039

@@ -1,0 +1,135 @@
+// Presses at a screen position and the targets that take them: what the
+// screens drew that stands for keys, kept a list a page, newest last.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend.h"
+#include "platform/core.h"
+
+namespace {
+
+struct Target {
+    int x1, y1, x2, y2;  // corners inclusive, on the surface
+    PressKeys keys;
+    std::string label;
+    bool sealed = false;    // its picture taken (at the poll after it was given)
+    uint64_t picture = 0;   // what its rectangle held then
+};
+
+// More than any screen gives; beyond it the oldest go first.
+constexpr size_t MOST_TARGETS = 512;
+
+std::vector<Target> targets[2];
+bool pending = false;  // a target given since the last seal
+// Presses to be carried out at the next keyboard poll, oldest first.
+std::vector<std::pair<int, int>> later;
+
+// The pixels of the rectangle on the page, as one number (FNV-1a).
+uint64_t picture_of(int page, const Target& t) {
+    const uint8_t* pixels = page_pixels(page);
+    uint64_t h = 14695981039346656037ull;
+    for (int y = t.y1; y <= t.y2; ++y) {
+        const uint8_t* row = pixels + y * SCREEN_W;
+        for (int x = t.x1; x <= t.x2; ++x) {
+            h ^= row[x];
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+bool holds(const Target& t, int x, int y) { return x >= t.x1 && x <= t.x2 && y >= t.y1 && y <= t.y2; }
+
+// The newest target of the shown page at (x, y) that still looks as it did.
+const Target* target_at(int x, int y) {
+    const int page = shown_page();
+    const std::vector<Target>& list = targets[page];
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (holds(*it, x, y) && it->sealed && picture_of(page, *it) == it->picture) return &*it;
+    return nullptr;
+}
+
+}  // namespace
+
+void press_target(int x1, int y1, int x2, int y2, const PressKeys& keys, const std::string& label) {
+    if (keys.empty() || !clip_to_surface(x1, y1, x2, y2)) return;
+    std::vector<Target>& list = targets[drawing_page()];
+    // A target whose middle the new one covers is drawn over: it goes.
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Target& t) {
+                                  return x1 <= (t.x1 + t.x2) / 2 && (t.x1 + t.x2) / 2 <= x2 &&
+                                         y1 <= (t.y1 + t.y2) / 2 && (t.y1 + t.y2) / 2 <= y2;
+                              }),
+               list.end());
+    if (list.size() >= MOST_TARGETS) list.erase(list.begin());
+    list.push_back(Target{x1, y1, x2, y2, keys, label});
+    pending = true;
+}
+
+void pointer_seal() {
+    if (!pending) return;
+    pending = false;
+    for (int page = 0; page < 2; ++page)
+        for (Target& t : targets[page])
+            if (!t.sealed) {
+                t.picture = picture_of(page, t);
+                t.sealed = true;
+            }
+}
+
+void pointer_drop_all() {
+    targets[0].clear();
+    targets[1].clear();
+    pending = false;
+}
+
+void pointer_press_next_poll(int x, int y) { later.emplace_back(x, y); }
+
+void pointer_poll() {
+    pointer_seal();
+    if (later.empty()) return;
+    const std::vector<std::pair<int, int>> presses = std::move(later);
+    later.clear();
+    for (const auto& [x, y] : presses) pointer_press(x, y);
+}
+
+void pointer_copy_page(int source, int destination) {
+    if (source < 0 || source > 1 || destination < 0 || destination > 1 || source == destination) return;
+    targets[destination] = targets[source];
+}
+
+bool pointer_press(int x, int y) {
+    if (console_active()) {
+        key_push(KEYPAIR_ENTER.character, KEYPAIR_ENTER.scan);
+        return true;
+    }
+    if (x < 0 || x >= SCREEN_W || y < 0 || y >= SCREEN_H) return false;
+    pointer_seal();
+    const Target* t = target_at(x, y);
+    if (!t) return false;
+    for (const KeyPair& k : t->keys) key_push(k.character, k.scan);
+    return true;
+}
+
+bool pointer_press_scaled(double x, double y, double w, double h) {
+    if (!(w > 0) || !(h > 0) || x < 0 || y < 0 || x >= w || y >= h) return false;
+    return pointer_press(static_cast<int>(std::floor(x * SCREEN_W / w)),
+                         static_cast<int>(std::floor(y * SCREEN_H / h)));
+}
+
+std::vector<LiveTarget> live_press_targets() {
+    std::vector<LiveTarget> live;
+    if (console_active()) return live;
+    pointer_seal();
+    const int page = shown_page();
+    const std::vector<Target>& list = targets[page];
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->sealed && picture_of(page, *it) == it->picture)
+            live.push_back(LiveTarget{it->x1, it->y1, it->x2, it->y2, it->keys, it->label});
+    return live;
+}
+
+void core_reset_pointer() {
+    pointer_drop_all();
+    later.clear();
+}
