@@ -154,6 +154,19 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
             if (!script_key_by_name(arg, key)) return fail("unknown key name");
             out.kind = ScriptLine::Key;
             out.keys.push_back(key);
+        } else if (word == "tap") {
+            // Two whole numbers: a pixel of the screen, x 0-639, y 0-349.
+            out.kind = ScriptLine::Tap;
+            const size_t gap = arg.find_first_of(" \t");
+            std::string xs = arg.substr(0, gap);
+            std::string ys = gap == std::string::npos ? "" : arg.substr(arg.find_first_not_of(" \t", gap));
+            auto number_of = [](const std::string& t, int limit, int& v) {
+                if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+                v = std::atoi(t.c_str());
+                return v < limit;
+            };
+            if (!number_of(xs, SCREEN_W, out.x) || !number_of(ys, SCREEN_H, out.y))
+                return fail("a tap is at X Y, x 0-639 and y 0-349");
         } else if (word == "type") {
             if (rest.empty()) return fail("nothing to type");
             out.kind = ScriptLine::Type;

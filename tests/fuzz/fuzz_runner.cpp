@@ -100,6 +100,9 @@ void script(const std::string& text) {
             case ScriptLine::Printer: check(word == "printer"); break;
             case ScriptLine::Close: check(word == "close"); break;
             case ScriptLine::Kill: check(word == "kill"); break;
+            case ScriptLine::Tap:
+                check(word == "tap" && line.x >= 0 && line.x < SCREEN_W && line.y >= 0 && line.y < SCREEN_H);
+                break;
         }
         for (const ScriptKey& key : line.keys) check(key.key != PcKey::None);
     }
