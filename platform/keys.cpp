@@ -176,8 +176,8 @@ void key_press(PcKey key, KeyMods mods) {
 }
 
 KeyPair key_of_character(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c - 'A' + 'a'), LETTER_SCAN[c - 'A']};
+    if (c >= 'a' && c <= 'z') return {c, LETTER_SCAN[c - 'a']};
+    if (c >= 'A' && c <= 'Z') return {c, LETTER_SCAN[c - 'A']};
     if (c >= '1' && c <= '9') return {c, static_cast<int16_t>(c - '0' + 1)};
     if (c == '0') return {'0', 11};
     return {0, 0};

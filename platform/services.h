@@ -160,8 +160,10 @@ struct KeyPair {
     bool operator==(const KeyPair&) const = default;
 };
 using PressKeys = std::vector<KeyPair>;
-// The pair a letter's or a digit's key gives without Shift or Caps Lock
-// (a small letter); (0, 0) for any other character.
+// The pair the key of a letter or a digit gives for that character: a
+// capital as with Shift (hints write their letters so, and the custom word
+// search stops only for a capital A), a small letter without; (0, 0) for
+// any other character.
 KeyPair key_of_character(char c);
 constexpr KeyPair KEYPAIR_ENTER{KEY_ENTER, SCAN_ENTER}, KEYPAIR_ESC{KEY_ESC, SCAN_ESC},
     KEYPAIR_SPACE{KEY_SPACE, SCAN_SPACE}, KEYPAIR_UP{KEY_CURSOR_BLOCK, SCAN_UP},

@@ -47,8 +47,8 @@ std::vector<KeyHint> key_hints(const std::string& text) {
             PressKeys keys = keys_named(stretch.substr(open + 1, close - open - 1));
             if (!keys.empty()) hints.push_back({first, last, keys});
         } else if (yes_no != std::string::npos) {
-            hints.push_back({first + yes_no, first + yes_no + 2, {key_of_character('y')}});
-            hints.push_back({first + yes_no + 2, first + yes_no + 5, {key_of_character('n')}});
+            hints.push_back({first + yes_no, first + yes_no + 2, {key_of_character('Y')}});
+            hints.push_back({first + yes_no + 2, first + yes_no + 5, {key_of_character('N')}});
         }
         at = last;
     }

@@ -127,11 +127,11 @@ TEST_F(Pointer, AHeldPressComesAtTheNextPollAgainstTheScreenThen) {
     EXPECT_EQ(std::make_pair(int(c), int(s)), std::make_pair(int('1'), 2));
 }
 
-TEST(KeyOfCharacter, LettersAndDigitsAsTheirKeysTypeThemUnshifted) {
+TEST(KeyOfCharacter, LettersAndDigitsAsTheirKeysTypeThem) {
     const struct {
         char c;
         int character, scan;
-    } cases[] = {{'a', 'a', 30}, {'Y', 'y', 21}, {'n', 'n', 49}, {'1', '1', 2}, {'8', '8', 9},
+    } cases[] = {{'a', 'a', 30}, {'Y', 'Y', 21}, {'n', 'n', 49}, {'1', '1', 2}, {'8', '8', 9},
                  {'0', '0', 11}, {'<', 0, 0}, {' ', 0, 0}};
     for (const auto& k : cases) {
         const KeyPair p = key_of_character(k.c);

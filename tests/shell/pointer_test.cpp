@@ -55,8 +55,22 @@ void expect_same(const Played& p, const std::vector<std::string>& shots, const s
         ASSERT_TRUE(p.taps.shots.count(name)) << "no shot " << name << " of the taps";
         EXPECT_TRUE(p.taps.shots.at(name) == p.keys.shots.at(name)) << "shot " << name;
     }
-    for (const std::string& name : files)
-        EXPECT_EQ(file_bytes(p.taps.dir + "/" + name), file_bytes(p.keys.dir + "/" + name)) << name;
+    for (const std::string& name : files) {
+        const std::string at = name == "printer.txt" ? "/" + name : "";
+        if (!at.empty()) EXPECT_EQ(file_bytes(p.taps.out + at), file_bytes(p.keys.out + at)) << name;
+        else EXPECT_EQ(file_bytes(p.taps.dir + "/" + name), file_bytes(p.keys.dir + "/" + name)) << name;
+    }
+}
+
+// The same tones in the same order. Their moments may differ by a few
+// milliseconds: a tap queues all its keys at once, as type-ahead, where the
+// key lines come one a poll.
+void expect_same_tones(const Played& p) {
+    ASSERT_EQ(p.taps.sounds.size(), p.keys.sounds.size());
+    for (size_t i = 0; i < p.keys.sounds.size(); ++i) {
+        EXPECT_NEAR(p.taps.sounds[i].frequency, p.keys.sounds[i].frequency, 0.01) << i;
+        EXPECT_NEAR(p.taps.sounds[i].start_ms, p.keys.sounds[i].start_ms, 50) << i;
+    }
 }
 
 std::string two_players() { return game_with_players({"AB", "CD"}); }
@@ -90,9 +104,7 @@ TEST(Presses, APuzzlePlayedByTapsOnThePlayerTheMenuTheListTheTilesAndTheWord) {
     // tones as the keys.
     EXPECT_EQ(master_words_of(p.keys.dir)[3], "MEDICAL");
     EXPECT_FALSE(tones_at(p.taps, 261.63).empty());
-    ASSERT_EQ(p.taps.sounds.size(), p.keys.sounds.size());
-    for (size_t i = 0; i < p.keys.sounds.size(); ++i)
-        EXPECT_NEAR(p.taps.sounds[i].frequency, p.keys.sounds[i].frequency, 0.01) << i;
+    expect_same_tones(p);
 }
 
 TEST(Presses, TheDirectionsScrollByHalvesAndFramesAndTheEscHintLeaves) {
@@ -128,6 +140,25 @@ TEST(Presses, AWordAddedToTheDictionaryAndAPlayerAddedByTheirHints) {
     expect_same(p, {"added", "roster"}, {"LEXATON.DIC", "LEXATON.PLR", "EF.SCR"});
     EXPECT_TRUE(file_here(p.taps.dir + "/EF.SCR"));
     EXPECT_NE(file_bytes(p.taps.dir + "/LEXATON.DIC"), file_bytes(game_copy() + "/LEXATON.DIC"));
+}
+
+TEST(Presses, APrintoutByItsDialogsHintsAndACustomSearchStoppedOnItsTiles) {
+    const std::vector<Step> steps = {
+        {220, 145, "key 1\n"}, {40, 271, "key C\n"}, row(1, "key Enter\n"),  // INSTEAD
+        tile(1, "key Space\n"), tile(2, "key Right\nkey Space\n"), tile(3, "key Right\nkey Space\n"),
+        {200, 205, "key Down\n"},                                 // INS checked
+        {260, 271, "key S\n"}, {250, 197, "key Y\n"}, shared("shot print-asked\n"),  // <S>end, <Y>ES
+        {230, 197, "key P\n"}, shared("shot printed\n"),         // <P>rint
+        {260, 299, "key I\n"}, {200, 252, "key C\n"},            // <I>nput Word, <C>ontinue
+        shared("type planets\nkey Enter\nwait 2s\n"),
+        {200, 155, "key A\n"}, shared("wait 1s\nshot stopped\n"),  // the tiles: the abort key
+        {260, 328, "key Q\n"}, {165, 126, "key Y\n"},
+    };
+    const Played p = play_both(steps, one_player);
+    ASSERT_EQ(p.keys.exit_code, 0) << p.keys.output;
+    expect_same(p, {"print-asked", "printed", "stopped"}, {"printer.txt", "AB.SCR"});
+    EXPECT_NE(file_bytes(p.taps.out + "/printer.txt").find("INS"), std::string::npos);
+    expect_same_tones(p);
 }
 
 TEST(Presses, APressAnywhereOnTheConsoleIsAKey) {

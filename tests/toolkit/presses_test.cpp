@@ -16,16 +16,16 @@ struct HintCase {
 };
 
 const HintCase HINTS[] = {
-    {"<C>hoose Word", {"<C>hoose Word"}, {'c'}},
-    {"k<O>rvel Software", {"k<O>rvel Software"}, {'o'}},
-    {"QUIT ANYWAY?   <Y>es    <N>o ", {"<Y>es", "<N>o"}, {'y', 'n'}},
-    {"     <Y>ES     <N>O        ", {"<Y>ES", "<N>O"}, {'y', 'n'}},
-    {"< A >dd Words to Dictionary", {"< A >dd Words to Dictionary"}, {'a'}},
+    {"<C>hoose Word", {"<C>hoose Word"}, {'C'}},
+    {"k<O>rvel Software", {"k<O>rvel Software"}, {'O'}},
+    {"QUIT ANYWAY?   <Y>es    <N>o ", {"<Y>es", "<N>o"}, {'Y', 'N'}},
+    {"     <Y>ES     <N>O        ", {"<Y>ES", "<N>O"}, {'Y', 'N'}},
+    {"< A >dd Words to Dictionary", {"< A >dd Words to Dictionary"}, {'A'}},
     {"Use Arrow Keys   <Enter>=Select   <Esc>=Cancel", {"<Enter>=Select", "<Esc>=Cancel"}, {13, 27}},
     {"ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT", {"<ESC> TO EXIT"}, {27}},
     {"<Spacebar>=Choose Letter   Arrow Down=Check Word", {"<Spacebar>=Choose Letter"}, {32}},
-    {"Add  WORD  to dictionary ? (Y/N)", {"(Y", "/N)"}, {'y', 'n'}},
-    {"DELETE PLAYER: AB   (Y/N)?", {"(Y", "/N)"}, {'y', 'n'}},
+    {"Add  WORD  to dictionary ? (Y/N)", {"(Y", "/N)"}, {'Y', 'N'}},
+    {"DELETE PLAYER: AB   (Y/N)?", {"(Y", "/N)"}, {'Y', 'N'}},
     {"ROWS <3 AND >5", {}, {}},  // no key in the brackets
     {"Ps=Possible  F=Found", {}, {}},
     {"<>", {}, {}},
