@@ -55,6 +55,8 @@ void draw_picker_rows(const WordList& list, PickMode mode, const std::vector<std
                  lit ? HIGHLIGHT_FG : PANEL_FG, lit ? HIGHLIGHT_BG : BOX_BG);
     }
     row_targets(list, top, cursor);
+    // The wheel or a swipe on the rows moves as the arrows do.
+    scroll_target(PANEL_X1, row_y(BOX_TOP), PANEL_X2, row_y(BOX_BOTTOM) + 13, KEYPAIR_UP, KEYPAIR_DOWN);
 }
 
 

@@ -88,6 +88,7 @@ void draw_rows(const TextLines& lines, int last, int top) {
     press_target(X1, HALF, X2, 14 * (2 + ROWS) - 1, {KEYPAIR_DOWN}, "Down");
     press_target(X1, 14 * 1, X2, 14 * 2 - 1, {KEYPAIR_PGUP}, "PgUp");
     press_target(X1, 14 * (2 + ROWS), X2, 14 * (3 + ROWS) - 1, {KEYPAIR_PGDN}, "PgDn");
+    scroll_target(X1, 14 * 2, X2, 14 * (2 + ROWS) - 1, KEYPAIR_UP, KEYPAIR_DOWN);
 }
 
 

@@ -182,6 +182,13 @@ bool pointer_press_scaled(double x, double y, double w, double h);
 // key would be taken (after a discarding of type-ahead, the next screen
 // drawn).
 void pointer_press_next_poll(int x, int y);
+// The wheel or a swipe at pixel (x, y): lines towards the end of the list
+// there (negative: towards its top). False when no list scrolls there.
+bool pointer_scroll(int x, int y, int lines);
+// The same at (x, y) of a picture w x h that shows the whole screen.
+bool pointer_scroll_scaled(double x, double y, double w, double h, int lines);
+// A script's scroll, held as pointer_press_next_poll holds a press.
+void pointer_scroll_next_poll(int x, int y, int lines);
 // The targets that take a press on the screen now, newest first.
 struct LiveTarget {
     int x1, y1, x2, y2;  // corners inclusive

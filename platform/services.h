@@ -176,6 +176,11 @@ constexpr KeyPair KEYPAIR_ENTER{KEY_ENTER, SCAN_ENTER}, KEYPAIR_ESC{KEY_ESC, SCA
 // there ("<C>hoose Word"), for a host that shows the targets again as
 // buttons of its own.
 void press_target(int x1, int y1, int x2, int y2, const PressKeys& keys, const std::string& label = "");
+// A list that scrolls in the rectangle: the mouse wheel or a swipe over it
+// gives back once a line towards its top, on once a line towards its end.
+// It belongs to its page and is drawn over as a press target is; it takes
+// no press.
+void scroll_target(int x1, int y1, int x2, int y2, KeyPair back, KeyPair on);
 
 // ---------------------------------------------------------------------------
 // Clock and random numbers.

@@ -112,6 +112,25 @@ TEST_F(Pointer, ANewerTargetOverAnOldersMiddleReplacesIt) {
     EXPECT_EQ(taken(), (Pairs{{'d', 32}}));
 }
 
+TEST_F(Pointer, AScrollGivesItsListsKeyOnceALineAndTakesNoPress) {
+    FILLBOX(400, 20, 600, 200, 9);
+    scroll_target(400, 20, 600, 200, KEYPAIR_UP, KEYPAIR_DOWN);
+    press_target(400, 20, 600, 33, {KEYPAIR_ENTER});  // the first row
+    poll();
+    EXPECT_TRUE(pointer_scroll(500, 100, 3));
+    EXPECT_EQ(taken(), (Pairs{{224, 80}, {224, 80}, {224, 80}}));
+    EXPECT_TRUE(pointer_scroll(500, 25, -2));  // over the row too: the list scrolls
+    EXPECT_EQ(taken(), (Pairs{{224, 72}, {224, 72}}));
+    EXPECT_FALSE(pointer_press(500, 100));  // the list itself takes no press
+    EXPECT_TRUE(pointer_press(500, 25));
+    EXPECT_EQ(taken(), (Pairs{{13, 28}}));
+    EXPECT_FALSE(pointer_scroll(300, 100, 1));
+    EXPECT_FALSE(pointer_scroll(500, 100, 0));
+    FILLBOX(400, 20, 600, 200, 1);  // drawn over
+    EXPECT_FALSE(pointer_scroll(500, 100, 1));
+    EXPECT_EQ(live_press_targets().size(), 0u);
+}
+
 TEST_F(Pointer, OnTheTextConsoleAPressAnywhereIsEnter) {
     console_clear();
     EXPECT_TRUE(pointer_press(5, 5));

@@ -57,14 +57,15 @@ struct Player {
         XTestFakeKeyEvent(display, code, False, CurrentTime);
         XFlush(display);
     }
-    // A click of the first button at (x, y) of the window.
-    void click(Window w, int x, int y) {
+    // A click of the first button at (x, y) of the window; button 4 and 5
+    // are the wheel's turns away from and towards the player.
+    void click(Window w, int x, int y, unsigned button = 1) {
         Window child;
         int rx = 0, ry = 0;
         XTranslateCoordinates(display, w, DefaultRootWindow(display), x, y, &rx, &ry, &child);
         XTestFakeMotionEvent(display, -1, rx, ry, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
         XFlush(display);
     }
     void close(Window w) {
@@ -158,6 +159,27 @@ TEST_F(WindowTest, AClickWhereThePictureShowsATargetGivesItsKeys) {
             KEYPOLL(character, scan);
             EXPECT_EQ(character, KEY_SPACE);
         }
+    }
+    KEYFLUSH();
+}
+
+// The wheel over a list gives its keys, a line a turn; a list that is
+// drawn over takes none.
+TEST_F(WindowTest, TheWheelOverAListScrollsItAsItsArrowsDo) {
+    SDL_SetWindowSize(sdl_window(), 1000, 500);
+    key_take_waiting(character, scan, 2);
+    graphics_mode();
+    FILLBOX(300, 175, 339, 194, 4);
+    scroll_target(300, 175, 339, 194, KEYPAIR_UP, KEYPAIR_DOWN);
+    for (const auto& [button, expected] : {std::pair{5u, SCAN_DOWN}, std::pair{4u, SCAN_UP}}) {
+        KEYFLUSH();
+        std::thread mouse([&, b = button] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            player.click(window, 500, 264, b);
+        });
+        key_wait(character, scan, GIVE_UP_TICKS);
+        mouse.join();
+        EXPECT_EQ(scan, expected) << "button " << button;
     }
     KEYFLUSH();
 }

@@ -17,14 +17,19 @@ namespace {
 struct Step {
     int x, y;
     std::string keys;
+    int lines = 0;  // a scroll of that many lines instead of a tap
 };
 Step shared(const std::string& lines) { return {-1, -1, lines}; }
+// The wheel or a swipe at (x, y), lines towards the list's end (negative:
+// its top), and the keys it stands for.
+Step scroll(int x, int y, int lines, const std::string& keys) { return {x, y, keys, lines}; }
 
 std::string script_of(const std::vector<Step>& steps, bool taps) {
     std::string script;
     for (const Step& s : steps) {
         if (s.x < 0 || !taps) script += s.keys;
-        else script += "tap " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+        else if (s.lines == 0) script += "tap " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+        else script += "scroll " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.lines) + "\n";
     }
     return script;
 }
@@ -93,12 +98,13 @@ TEST(Presses, APuzzlePlayedByTapsOnThePlayerTheMenuTheListTheTilesAndTheWord) {
         {480, 230, "key PgDn\n"}, shared("shot paged\n"),  // the frame below the list
         row(5, keys(4, "Down")), shared("shot moved\n"),
         {480, 20, "key PgUp\n"}, shared("shot unpaged\n"),  // the frame above
+        scroll(480, 100, 20, keys(20, "Down")), scroll(480, 100, -3, keys(3, "Up")), shared("shot wheeled\n"),
         {310, 251, "key Esc\n"}, shared("shot back\n"),     // <Esc>=Exit
         {260, 328, "key Q\n"}, {165, 126, "key Y\n"},       // <Q>uit Lexaton, <Y>es
     };
     const Played p = play_both(steps, two_players);
     ASSERT_EQ(p.keys.exit_code, 0) << p.keys.output;
-    expect_same(p, {"picked", "chosen", "taken", "checked", "hint-checked", "paged", "moved", "unpaged", "back"},
+    expect_same(p, {"picked", "chosen", "taken", "checked", "hint-checked", "paged", "moved", "unpaged", "wheeled", "back"},
                 {"CD.SCR", "AB.SCR", "LEXATON.PLR"});
     // The word was found (its jingle played), and the taps played the same
     // tones as the keys.
@@ -115,10 +121,11 @@ TEST(Presses, TheDirectionsScrollByHalvesAndFramesAndTheEscHintLeaves) {
         {300, 314, "key PgDn\n"}, shared("shot d2\n"),
         {300, 100, "key Up\n"}, shared("shot d3\n"),
         {300, 20, "key PgUp\n"}, shared("shot d4\n"),
+        scroll(300, 200, 4, keys(4, "Down")), shared("shot d5\n"),
         {450, 328, "key Esc\n"}, shared("shot back\n"),  // <ESC> TO EXIT
     };
     const Played p = play_both(steps, one_player);
-    expect_same(p, {"d0", "d1", "d2", "d3", "d4", "back"}, {});
+    expect_same(p, {"d0", "d1", "d2", "d3", "d4", "d5", "back"}, {});
     EXPECT_FALSE(p.keys.shots.at("d1") == p.keys.shots.at("d0"));
     EXPECT_FALSE(p.keys.shots.at("d2") == p.keys.shots.at("d1"));
 }
