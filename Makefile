@@ -1,3 +1,4 @@
+# make        (alone) lists these targets, one line each
 # make play   installs what is missing, builds, assembles build/game and
 #             starts the game in a window
 # make build  the same without starting it
@@ -10,11 +11,14 @@
 #             only; FUZZ_RUNS=N for another number)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# No "Entering directory" lines, from this make or the ones below it.
+MAKEFLAGS += --no-print-directory
+.DEFAULT_GOAL := help
 # What playing needs: no test or benchmark library.
 BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
              desktop-file-utils appstream man-db xvfb libxtst-dev xdotool x11-apps \
-             emscripten node-acorn chromium python3-websocket
+             emscripten node-acorn chromium python3-websocket strace
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox pulseaudio \
               pulseaudio-utils chromium python3-websocket
 DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
@@ -25,7 +29,7 @@ DEB_CHECK_PKGS := debootstrap
 
 FUZZ_RUNS ?= 1000000
 
-.PHONY: play check-display test build bench fuzz-long fuzz-build deb deb-check screenshot deps-build \
+.PHONY: help play check-display test build bench fuzz-long fuzz-build deb deb-check screenshot deps-build \
         deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean web web-serve deps-web
 
 define install_missing
@@ -37,11 +41,26 @@ define install_missing
 	    echo "Installing:$$missing"; \
 	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
 	  else \
-	    how=" as root: apt-get"; command -v sudo >/dev/null 2>&1 && how=": sudo apt-get"; \
+	    how=" as root: apt-get update && apt-get"; \
+	    command -v sudo >/dev/null 2>&1 && how=": sudo apt-get update && sudo apt-get"; \
 	    echo "Packages are missing; to install them$$how install -y$$missing" >&2; exit 1; \
 	  fi; \
 	fi
 endef
+
+help:
+	@echo "make play       builds the game and starts it in a window, in your game folder"
+	@echo "make build      builds the game (build/lexaton) and its game folder (build/game)"
+	@echo "make test       builds with the sanitizers and runs every test (unit, scenario, page, fuzz)"
+	@echo "make web        builds the game as a web page in build/web"
+	@echo "make web-serve  serves that page on 127.0.0.1:$(WEB_PORT) (WEB_PORT=N for another port)"
+	@echo "make deb        builds the Debian packages in build/deb, checked by lintian"
+	@echo "make deb-check  installs the package on a fresh Debian 12 root and starts the game (minutes)"
+	@echo "make screenshot draws docs/screenshot.png with the scripted runner"
+	@echo "make bench      runs the benchmarks"
+	@echo "make fuzz-long  runs every fuzz target to a million inputs (FUZZ_RUNS=N for another number)"
+	@echo "make clean      removes build/ (your game folder is never touched)"
+	@echo "The builds install the Debian packages they need first (as root; otherwise they print the apt-get line to run)."
 
 deps-build:
 	$(call install_missing,$(BUILD_PKGS))
@@ -116,7 +135,8 @@ deb: deps-deb
 	tar -cf - --exclude=./build --exclude=./.git --exclude=./tests/fuzz/corpus/grown . | tar -xf - -C build/deb/lexaton
 	cd build/deb/lexaton && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc
 	rm -rf build/deb/lexaton
-	lintian --fail-on error,warning --pedantic --info build/deb/lexaton_*.changes
+	lintian --fail-on error,warning --pedantic --info $(if $(filter 0,$(shell id -u)),--allow-root) \
+	  build/deb/lexaton_*.changes
 
 # The package installed on a fresh Debian 12 root (debootstrap, as root,
 # over the network; minutes) and the game started from it under Xvfb.
@@ -149,9 +169,14 @@ web: deps-web
 
 # The page served on this machine only, for a quick try in a browser.
 WEB_PORT ?= 8080
+# A port in use is named, with a free one to try instead.
 web-serve: web
+	@python3 -c 'import socket, sys; s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); \
+	  s.bind(("127.0.0.1", int(sys.argv[1])))' $(WEB_PORT) 2>/dev/null || { \
+	  free=$$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'); \
+	  echo "port $(WEB_PORT) is in use; try WEB_PORT=$$free" >&2; exit 1; }
 	@echo "LEXATON at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
-	cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	@cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:

@@ -17,6 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 #include "data/tool/tool.h"
 #include "platform/services.h"
@@ -27,6 +30,7 @@ namespace {
 
 const std::string DICTIONARY_FILE = "LEXATON.DIC";
 const std::string MARK_FILE = ".LEXATON.DIC.built";
+const std::string LEGACY_MARK_FILE = ".LEXATON.DIC.installed";
 
 // FNV-1a, enough to recognise our own copy of the dictionary.
 std::string fingerprint(const std::string& bytes) {
@@ -55,44 +59,158 @@ bool replace(const fs::path& path, const std::string& bytes, std::string& error)
     return false;
 }
 
+// The line an older lexaton-start kept in LEGACY_MARK_FILE for its copy of
+// the dictionary: the POSIX cksum of it, "CRC LENGTH".
+std::string cksum_line(const std::string& bytes) {
+    uint32_t crc = 0;
+    auto add = [&crc](unsigned char c) {
+        crc ^= static_cast<uint32_t>(c) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    };
+    for (unsigned char c : bytes) add(c);
+    for (size_t length = bytes.size(); length > 0; length >>= 8) add(static_cast<unsigned char>(length & 0xFF));
+    char text[48];
+    std::snprintf(text, sizeof text, "%lu %zu", static_cast<unsigned long>(~crc), bytes.size());
+    return text;
+}
+
 // The built dictionary in place of ours; an edited one (or one that cannot
-// be read: it is not ours to replace) stays.
+// be read: it is not ours to replace) stays. Ours is the one the mark names,
+// or the one an older starter's mark names (that mark then goes: ours is
+// named by the tool's own from here on).
 bool install_dictionary(const fs::path& out_dir, const std::string& built, std::string& error) {
-    const fs::path target = out_dir / DICTIONARY_FILE, mark_path = out_dir / MARK_FILE;
+    const fs::path target = out_dir / DICTIONARY_FILE, mark_path = out_dir / MARK_FILE,
+                   legacy_path = out_dir / LEGACY_MARK_FILE;
     const std::string print = fingerprint(built);
-    std::error_code ec;
-    if (fs::exists(target, ec) || ec) {
-        std::string mark, present, ignored;
-        if (!read_file(mark_path.string(), mark, ignored) || !read_file(target.string(), present, ignored))
-            return true;
-        const std::string present_print = fingerprint(present);
-        if (!marked(mark, present_print)) return true;
-        if (present_print != print && !replace(mark_path, present_print + "\n" + print, error)) return false;
-    } else if (!replace(mark_path, print, error)) {
+    std::string mark, ignored;
+    if (!read_file(mark_path.string(), mark, ignored)) mark.clear();
+    if (file_kind(target.string()) != FileKind::None) {
+        std::string present, legacy;
+        if (!read_file(target.string(), present, ignored)) return true;
+        if (present != built) {
+            const std::string present_print = fingerprint(present);
+            const bool ours = marked(mark, present_print) ||
+                              (read_file(legacy_path.string(), legacy, ignored) &&
+                               legacy.substr(0, legacy.find_last_not_of(" \r\n") + 1) == cksum_line(present));
+            if (!ours) return true;
+            mark = present_print + "\n" + print;
+            if (!replace(mark_path, mark, error) || !replace(target, built, error)) return false;
+        }
+    } else {
+        if (mark != print && !replace(mark_path, print, error)) return false;
+        mark = print;
+        if (!replace(target, built, error)) return false;
+    }
+    if (mark != print && !replace(mark_path, print, error)) return false;
+    int error_number = 0;
+    if (file_kind(legacy_path.string()) != FileKind::None && !file_remove(legacy_path.string(), error_number)) {
+        error = legacy_path.string() + ": cannot be removed: " + std::strerror(error_number);
         return false;
     }
-    return replace(target, built, error) && replace(mark_path, print, error);
+    return true;
+}
+
+// Who holds a game folder, by what the process holding it open was started
+// as: the game (or the scripted runner playing it), the starter bringing the
+// files up to date (the data tool's install, or an older starter's own
+// shell), or a build. Ranked, so that a game that has the folder open wins
+// over a tool that only looks at it for a moment.
+enum class Holder { Unknown, Build, Starter, Game };
+
+std::string base_name(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Holder holder_kind(const std::vector<std::string>& args) {
+    if (args.empty()) return Holder::Unknown;
+    const std::string program = base_name(args[0]);
+    if (program == "lexaton" || program == "lexaton-headless") return Holder::Game;
+    if (program == "lexaton-data") return args.size() > 1 && args[1] == "install" ? Holder::Starter : Holder::Build;
+    for (const std::string& arg : args)
+        if (base_name(arg) == "lexaton-start") return Holder::Starter;
+    return Holder::Unknown;
+}
+
+// The lock itself does not say whose it is, and nothing is written into the
+// folder to say it. Where the system lists its processes' open files (/proc),
+// the holder is among those that have the folder open; elsewhere it stays
+// unknown and the message names every kind.
+Holder folder_holder(const std::string& folder) {
+    Holder found = Holder::Unknown;
+#ifdef __linux__
+    std::error_code ec;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& process : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+        std::string command_line, ignored;
+        if (!read_file((process.path() / "cmdline").string(), command_line, ignored)) continue;
+        std::vector<std::string> args;
+        for (size_t at = 0; at < command_line.size();) {
+            size_t end = command_line.find('\0', at);
+            if (end == std::string::npos) end = command_line.size();
+            args.push_back(command_line.substr(at, end - at));
+            at = end + 1;
+        }
+        const Holder kind = holder_kind(args);
+        if (kind <= found) continue;
+        std::error_code unreadable;
+        for (const auto& handle : fs::directory_iterator(process.path() / "fd", unreadable)) {
+            std::error_code gone;
+            if (fs::equivalent(handle.path(), folder, gone)) {
+                found = kind;
+                break;
+            }
+        }
+    }
+#else
+    (void)folder;
+#endif
+    return found;
 }
 
 }  // namespace
 
-bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error) {
+bool hold_game_folder(const std::string& out_dir, bool for_starter, std::string& error) {
     std::error_code ec;
     fs::create_directories(out_dir, ec);
     // A game playing in the folder changes its dictionary and players'
-    // files as it goes: nothing goes in under it.
+    // files as it goes: nothing goes in under it, and no two builds stage
+    // for one folder at once.
     int error_number = 0;
-    if (!folder_lock(out_dir, error_number)) {
-        error = out_dir + ": LEXATON is running there; quit the game, then build again";
-        return false;
+    if (folder_lock(out_dir, error_number)) return true;
+    const char* what = "the folder is in use (by LEXATON, lexaton-start or another build)";
+    const char* build_again = "build again when it is free";
+    switch (folder_holder(out_dir)) {
+    case Holder::Game: what = "LEXATON is running there", build_again = "quit the game, then build again"; break;
+    case Holder::Starter:
+        what = "lexaton-start is bringing the game's files up to date there", build_again = "build again when it is done";
+        break;
+    case Holder::Build: what = "another build is putting its files there", build_again = "build again when it is done"; break;
+    case Holder::Unknown: break;
     }
+    error = out_dir + ": " + what + "; " +
+            (for_starter ? "the game's files are brought up to date at its next start" : build_again);
+    return false;
+}
+
+bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error) {
+    if (!hold_game_folder(out_dir, false, error)) return false;
+    std::error_code ec;
     for (const auto& entry : fs::directory_iterator(stage_dir, ec)) {
+        // The game's own files only (an installed copy's folder may hold
+        // others); a file already as built is left as it is.
         const std::string name = entry.path().filename().string();
-        std::string bytes;
+        std::error_code kind;
+        if (name.rfind("LEXATON.", 0) != 0 || !entry.is_regular_file(kind)) continue;
+        std::string bytes, present, ignored;
         if (!read_file(entry.path().string(), bytes, error)) return false;
-        if (name == DICTIONARY_FILE ? !install_dictionary(out_dir, bytes, error)
-                                    : !replace(fs::path(out_dir) / name, bytes, error))
-            return false;
+        if (name == DICTIONARY_FILE) {
+            if (!install_dictionary(out_dir, bytes, error)) return false;
+        } else if (!read_file((fs::path(out_dir) / name).string(), present, ignored) || present != bytes) {
+            if (!replace(fs::path(out_dir) / name, bytes, error)) return false;
+        }
     }
     if (ec) {
         error = stage_dir + ": " + ec.message();

@@ -1,19 +1,26 @@
 // lexaton-data: builds the game's data files from the readable sources.
 //
 //   lexaton-data game --source DATA_DIR --out GAME_DIR
+//   lexaton-data install --source FILES_DIR --out GAME_DIR
 //   lexaton-data preview [--game-palette] --source DATA_DIR --out DIR
 //   lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm
 //   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]
 //
-// game builds every file of the game folder into a staging folder first, so a
-// failed build never leaves a half-built game folder over a good one; then
-// moves the files in. What the player makes in the game folder is kept: the
+// game holds the game folder, builds every file of it into a staging folder
+// of this run's own first, so a failed build never leaves a half-built game
+// folder over a good one; then moves the files in. install (what
+// lexaton-start runs) moves the built files of an installed copy in the same
+// way. What the player makes in the game folder is kept: the
 // roster and progress files are never touched, and LEXATON.DIC is replaced
 // only while it is still the copy the tool put there (an edited dictionary
 // stays).
 #include <getopt.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +28,7 @@
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "platform/tool/crash.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +40,7 @@ namespace {
 
 const char USAGE[] =
     "usage: lexaton-data game --source DATA_DIR --out GAME_DIR\n"
+    "       lexaton-data install --source FILES_DIR --out GAME_DIR\n"
     "       lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n"
     "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]\n"
@@ -48,7 +57,10 @@ const char HELP[] =
     "           them in the game's colours\n"
     "  icons    the game's icon as DIR/NxN/apps/lexaton.png, 16 to 256 pixels;\n"
     "           --window-icon also writes the window's 64 x 64 icon as C array\n"
-    "           text\n";
+    "           text\n"
+    "\n"
+    "While a game, lexaton-start or another build holds GAME_DIR, game and install\n"
+    "change nothing there and end with status 75.\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "lexaton-data: %s\n%s", message.c_str(), USAGE);
@@ -60,17 +72,21 @@ struct Options {
     bool game_palette = false;
 };
 
+// The status of a game or install refused while something holds the folder.
+constexpr int HELD_STATUS = 75;
+
 // Takes the verb and its options: -1 to go on, or the exit status (0 after
 // --help or --version, 2 with a message for an option that is unknown,
 // lacks its value or belongs to another verb).
 int parse(int argc, char** argv, Options& o) {
-    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, HELP_OPTION, VERSION };
+    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, CRASH_AT, HELP_OPTION, VERSION };
     static const option options[] = {
         {"source", required_argument, nullptr, SOURCE},
         {"out", required_argument, nullptr, OUT},
         {"script", required_argument, nullptr, SCRIPT},
         {"game-palette", no_argument, nullptr, GAME_PALETTE},
         {"window-icon", required_argument, nullptr, WINDOW_ICON},
+        {"crash-at", required_argument, nullptr, CRASH_AT},
         {"help", no_argument, nullptr, HELP_OPTION},
         {"version", no_argument, nullptr, VERSION},
         {nullptr, 0, nullptr, 0},
@@ -89,17 +105,28 @@ int parse(int argc, char** argv, Options& o) {
         case SCRIPT: o.script = optarg; break;
         case WINDOW_ICON: o.window_icon = optarg; break;
         case GAME_PALETTE: o.game_palette = true; break;
+        case CRASH_AT: {
+            // For the tests of cuts: the run ends, status 137, just before
+            // its Nth change to a file (each step of a replace is one).
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(optarg, &end, 10);
+            if (!*optarg || *end || n == 0 || optarg[0] == '-')
+                return usage_error("--crash-at is a whole number from 1: " + std::string(optarg));
+            tool_crash_at(n);
+            break;
+        }
         case ':': return usage_error(name + " needs a value");
         default: return usage_error("unknown option " + name);
         }
         const bool fits = (c == SOURCE || c == OUT) ||
                           ((c == SCRIPT || c == GAME_PALETTE) && o.verb == "preview") ||
-                          (c == WINDOW_ICON && o.verb == "icons");
+                          (c == WINDOW_ICON && o.verb == "icons") ||
+                          (c == CRASH_AT && (o.verb == "game" || o.verb == "install"));
         if (!fits) return usage_error(name + " is not an option of " + (o.verb.empty() ? "no verb" : o.verb));
     }
     if (optind < argc) return usage_error(std::string("unexpected argument ") + argv[optind]);
-    if (o.verb.empty()) return usage_error("a verb is needed: game, preview or icons");
-    if (o.verb != "game" && o.verb != "preview" && o.verb != "icons")
+    if (o.verb.empty()) return usage_error("a verb is needed: game, install, preview or icons");
+    if (o.verb != "game" && o.verb != "install" && o.verb != "preview" && o.verb != "icons")
         return usage_error("unknown verb " + o.verb);
     if (o.out.empty()) return usage_error(o.verb + " needs --out");
     if (o.verb == "preview" ? o.source.empty() == o.script.empty() : o.source.empty())
@@ -107,27 +134,67 @@ int parse(int argc, char** argv, Options& o) {
     return -1;
 }
 
+// The game folder as one name: "G/" and "./G" are G.
+fs::path folder_name(const std::string& out) {
+    fs::path name = fs::path(out).lexically_normal();
+    if (name.filename().empty() && name.has_parent_path()) name = name.parent_path();
+    return name;
+}
+
+// Builds into a staging folder beside the game folder, named for this run,
+// while the game folder is held: no other build stages for it meanwhile,
+// and what this run installs is what it built. The staging folder goes on
+// every way out; one left by a run that was killed goes at the next build.
 int build_game(const std::string& source, const std::string& out) {
+    const fs::path out_dir = folder_name(out);
+    std::string error;
+    if (!hold_game_folder(out_dir.string(), false, error)) {
+        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+        return HELD_STATUS;
+    }
+    const fs::path parent = out_dir.has_parent_path() ? out_dir.parent_path() : fs::path(".");
+    const std::string staging = out_dir.filename().string() + ".staging";
     std::error_code ec;
-    fs::path out_dir(out);
-    fs::path stage = out_dir.parent_path() / (out_dir.filename().string() + ".staging");
-    fs::remove_all(stage, ec);
+    // A staging folder whose run has ended is a leftover; one of a run still
+    // going (where the folder cannot be locked at all, two may) is its own.
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        bool left = name == staging;
+        if (name.size() > staging.size() + 1 && name.compare(0, staging.size() + 1, staging + "-") == 0 &&
+            name.find_first_not_of("0123456789", staging.size() + 1) == std::string::npos) {
+            const long pid = std::strtol(name.c_str() + staging.size() + 1, nullptr, 10);
+            left = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        std::error_code ignored;
+        if (left) fs::remove_all(entry.path(), ignored);
+    }
+    const fs::path stage = parent / (staging + "-" + std::to_string(::getpid()));
     fs::create_directories(stage, ec);
     if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", stage.c_str(), ec.message().c_str()); return 1; }
 
-    std::string error;
-    if (!build_word_files(source, stage.string(), error) ||
-        !build_look_files(source, stage.string(), error)) {
-        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
-        fs::remove_all(stage, ec);
-        return 1;
-    }
-
-    if (!install_game_files(stage.string(), out_dir.string(), error)) {
-        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
-        return 1;
-    }
+    const bool built = build_word_files(source, stage.string(), error) &&
+                       build_look_files(source, stage.string(), error) &&
+                       install_game_files(stage.string(), out_dir.string(), error);
     fs::remove_all(stage, ec);
+    if (!built) {
+        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// The files of an installed copy brought into a player's game folder.
+int install_game(const std::string& files, const std::string& out) {
+    const fs::path out_dir = folder_name(out);
+    std::string error;
+    if (!hold_game_folder(out_dir.string(), true, error)) {
+        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+        return HELD_STATUS;
+    }
+    if (!install_game_files(files, out_dir.string(), error)) {
+        std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -138,6 +205,7 @@ int main(int argc, char** argv) {
     const int status = parse(argc, argv, o);
     if (status >= 0) return status;
     if (o.verb == "game") return build_game(o.source, o.out);
+    if (o.verb == "install") return install_game(o.source, o.out);
     std::string error;
     const bool made = o.verb == "preview" ? look_preview(o.source, o.script, o.out, o.game_palette, error)
                                           : build_icons(o.source, o.out, o.window_icon, error);

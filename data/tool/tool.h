@@ -12,8 +12,16 @@ bool build_word_files(const std::string& source_dir, const std::string& stage_di
 bool build_look_files(const std::string& source_dir, const std::string& stage_dir,
                       std::string& error);
 
-// Every file of the staging folder moved into the game folder, each
-// replaced whole; a dictionary the player has edited stays (data/tool/install.cpp).
+// The game folder (made where it is missing) held by this run, as a game
+// holds it while it plays, until the run ends. False while something else
+// holds it, with a message naming what (the game, lexaton-start, another
+// build) and what to do: for the starter's install (for_starter), that the
+// files are brought up to date at the next start.
+bool hold_game_folder(const std::string& out_dir, bool for_starter, std::string& error);
+
+// Every game file (LEXATON.*) of the staging folder moved into the game
+// folder, each replaced whole (one already as built is left); a dictionary
+// the player has edited stays (data/tool/install.cpp).
 bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error);
 
 // The whole of a file, and a whole new file; false with the message in

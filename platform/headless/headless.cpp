@@ -206,6 +206,14 @@ bool platform_start(int argc, char** argv) {
     RunnerOptions options;
     std::string message;
     if (!parse_command_line(argc, argv, options, message)) return usage_error(message);
+    if (options.help) {
+        std::printf("%s\nPlays the key script FILE in the game folder GAME_DIR (the current folder\n"
+                    "unless given) on a virtual clock, and writes the shots, sound.log and\n"
+                    "printer.txt into DIR. See the README, \"The scripted runner\".\n",
+                    USAGE);
+        std::fflush(nullptr);
+        std::exit(0);
+    }
     start_state();
     scripted_set_clock(options.year, options.month, options.day, options.ms_since_midnight);
     printer = options.printer;

@@ -246,6 +246,10 @@ bool parse_command_line(int argc, const char* const* argv, RunnerOptions& option
     };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            options.help = true;
+            return true;
+        }
         if (option == "--count-file-ops") {
             options.count_file_ops = true;
             continue;

@@ -55,6 +55,7 @@ struct RunnerOptions {
     PrinterState printer = PrinterState::Ready;  // --printer
     uint64_t crash_at = 0;        // --crash-at N; 0 never
     bool count_file_ops = false;  // --count-file-ops
+    bool help = false;            // --help: the usage, and nothing run
 };
 // Parses argv[1..argc-1]; on a bad command line, false with the message
 // (naming the option) in error. A later option of the same name wins.

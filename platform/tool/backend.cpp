@@ -1,12 +1,24 @@
 // The back end of the project's own tools (the data tool): no window, no
 // speaker, no printer and no keyboard; the host's clock; changes to files
-// made as they come, uncounted. Whatever a tool draws stays in the pages.
+// made as they come, counted only for a test's cut (platform/tool/crash.h).
+// Whatever a tool draws stays in the pages.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/tool/crash.h"
+
+namespace {
+uint64_t file_changes = 0;
+uint64_t crash_at = 0;  // 0: never
+}  // namespace
+
+void tool_crash_at(uint64_t n) {
+    crash_at = n;
+    file_changes = 0;
+}
 
 ClockReading backend_clock() { return host_clock_reading(); }
 
@@ -25,7 +37,13 @@ void backend_sleep(double ms) {
 void backend_play(const std::vector<Note>&) {}
 bool backend_print_line(const std::string&) { return true; }
 bool backend_printer_ready(int) { return false; }
-void backend_file_change(const char*, const std::string&) {}
+void backend_file_change(const char* operation, const std::string& name) {
+    if (crash_at == 0 || ++file_changes != crash_at) return;
+    std::fprintf(stderr, "crash at file operation %llu: %s %s\n", static_cast<unsigned long long>(file_changes),
+                 operation, name.c_str());
+    std::fflush(nullptr);
+    std::_Exit(137);
+}
 bool backend_file_done(const std::string&, int&) { return true; }
 bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
 

@@ -109,7 +109,8 @@ TEST(InstallGameFiles, ACutBeforeAnyStepLeavesADictionaryWholeAndStillOurs) {
 }  // namespace
 
 // A game playing in the folder (here another process holding it as a game
-// does) refuses the move: nothing goes in, and the message says why.
+// does) refuses the move: nothing goes in, and the message says why (this
+// holder is no program of the game's, so it names every kind).
 TEST(InstallGameFiles, NothingGoesInWhileAGamePlaysThere) {
     headless_reset();
     Folders f;
@@ -135,7 +136,8 @@ TEST(InstallGameFiles, NothingGoesInWhileAGamePlaysThere) {
     ASSERT_EQ(held, 'y');
     std::string error;
     EXPECT_FALSE(install_game_files(f.stage.string(), f.game.string(), error));
-    EXPECT_EQ(error, f.game.string() + ": LEXATON is running there; quit the game, then build again");
+    EXPECT_EQ(error, f.game.string() +
+                         ": the folder is in use (by LEXATON, lexaton-start or another build); build again when it is free");
     EXPECT_EQ(contents(f.game / "LEXATON.OV4"), "lists 1");
     close(go[1]);
     waitpid(game, nullptr, 0);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -297,3 +299,109 @@ TEST(Icons, AMistakeInTheDrawnIconsIsRefusedWithItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// True while some process holds a lock on the folder (the system's list of
+// locks names its inode).
+bool held(const fs::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    return false;
+}
+
+// A command started in the background; its status lands in a file when it
+// ends.
+struct Background {
+    fs::path status_file;
+    Background(const std::string& command, const fs::path& work, const std::string& name)
+        : status_file(work / (name + ".status")) {
+        std::system(("(" + command + " >" + (work / (name + ".out")).string() + " 2>&1; echo $? >" +
+                     status_file.string() + ".part && mv " + status_file.string() + ".part " + status_file.string() +
+                     ") &")
+                        .c_str());
+    }
+    // Its exit status, once it has ended (-1 after a minute).
+    int wait() const {
+        for (int tenth = 0; tenth < 600 && !fs::exists(status_file); ++tenth) usleep(100000);
+        return fs::exists(status_file) ? std::atoi(read_file(status_file).c_str()) : -1;
+    }
+};
+
+bool wait_until_held(const fs::path& folder, const Background& holder) {
+    for (int hundredth = 0; hundredth < 6000 && !fs::exists(holder.status_file); ++hundredth) {
+        if (held(folder)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A tool slowed at every sync of a file, so that it holds its folder for a
+// few seconds (the sanitizers' leak check cannot run under a tracer).
+std::string slowed(const std::string& args) {
+    return "ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e inject=fsync:delay_exit=100000 " + kTool + " " + args;
+}
+
+}  // namespace
+
+// Two builds of one game folder at once: the second, started while the first
+// holds the folder, is refused, names what holds it and leaves nothing of
+// its own; the first installs what it built itself, and no staging folder
+// stays beside the game folder (nor one a killed build left). While a game
+// or lexaton-start holds the folder the refusal names them.
+TEST(DataToolGame, ABuildRefusedWhileTheFolderIsHeldLeavesNothingAndNamesTheHolder) {
+    if (std::system("ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null true 2>/dev/null") != 0)
+        GTEST_SKIP() << "strace cannot trace here (it slows the first build)";
+    WorkFolder work("tool-held");
+    const fs::path game = work.path / "G", other = work.path / "other";
+    fs::copy(kSource, other, fs::copy_options::recursive);
+    { std::ofstream(other / "look" / "directions.txt", std::ios::app) << "THE REFUSED BUILD'S DIRECTIONS\r\n"; }
+
+    // What killed builds left (the name of older builds, and one of a run
+    // that has ended) goes with the next build.
+    fs::create_directories(work.path / "G.staging" / "LEXATON.OV7");
+    fs::create_directories(work.path / "G.staging-4194303");
+    const Background first(slowed("game --source " + kSource + " --out " + game.string()), work.path, "first");
+    ASSERT_TRUE(wait_until_held(game, first)) << read_file(work.path / "first.out");
+    std::string printed, errors;
+    EXPECT_EQ(run_tool("game --source " + other.string() + " --out " + game.string(), work.path, printed, errors), 75);
+    EXPECT_EQ(errors, "lexaton-data: " + game.string() +
+                          ": another build is putting its files there; build again when it is done\n");
+    EXPECT_EQ(first.wait(), 0) << read_file(work.path / "first.out");
+    EXPECT_EQ(read_file(game / "LEXATON.OV7").find("REFUSED"), std::string::npos) << "the refused build's file went in";
+    for (const auto& entry : fs::directory_iterator(work.path))
+        EXPECT_EQ(entry.path().filename().string().find("staging"), std::string::npos) << entry.path();
+
+    // The holders a player meets. The game is a process started as
+    // "lexaton" holding the folder open with its lock; lexaton-start runs
+    // the tool's install.
+    const fs::path files = work.path / "files";
+    fs::copy(game, files);
+    const struct {
+        std::string holder;
+        std::string says;
+    } holders[] = {
+        {"bash -c 'exec 9<" + game.string() + " && flock -n 9 && exec -a lexaton sleep 2'",
+         "LEXATON is running there; quit the game, then build again"},
+        {slowed("install --source " + files.string() + " --out " + game.string()),
+         "lexaton-start is bringing the game's files up to date there; build again when it is done"},
+    };
+    int n = 0;
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder);
+        fs::remove_all(game);
+        fs::create_directories(game);
+        const Background holder(h.holder, work.path, "holder" + std::to_string(++n));
+        ASSERT_TRUE(wait_until_held(game, holder)) << read_file(work.path / ("holder" + std::to_string(n) + ".out"));
+        EXPECT_EQ(run_tool("game --source " + other.string() + " --out " + game.string(), work.path, printed, errors),
+                  75);
+        EXPECT_EQ(errors, "lexaton-data: " + game.string() + ": " + h.says + "\n");
+        holder.wait();
+        EXPECT_FALSE(fs::exists(game / "LEXATON.OV7") &&
+                     read_file(game / "LEXATON.OV7").find("REFUSED") != std::string::npos);
+    }
+}

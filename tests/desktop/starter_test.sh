@@ -17,7 +17,7 @@ prefix="$work/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 
 # The layout of a native install.
-for f in bin/lexaton bin/lexaton-start share/applications/lexaton.desktop \
+for f in bin/lexaton bin/lexaton-start libexec/lexaton/lexaton-data share/applications/lexaton.desktop \
          share/man/man6/lexaton.6 share/man/man6/lexaton-start.6 share/metainfo/lexaton.metainfo.xml \
          share/lexaton/LEXATON.DIC share/lexaton/LEXATON.JFT share/lexaton/LEXATON.OV0 share/lexaton/LEXATON.OV7; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
@@ -96,6 +96,79 @@ ls "$game" | grep -q '\.new$' && fail "a copy was left in the game folder"
 exec 8<&-
 start || fail "the start after the game ended failed"
 cmp -s "$share/LEXATON.OV7" "$game/LEXATON.OV7" || fail "the directions did not arrive once the game had ended"
+
+# A game folder as an older starter left it, its dictionary named by the
+# cksum in .LEXATON.DIC.installed: still known as the installed copy, so a
+# new release replaces it, and the older mark goes; an edited one stays.
+for edited in no yes; do
+    old="$work/older-$edited/lexaton"
+    mkdir -p "$old"
+    cp "$share"/LEXATON.* "$old/"
+    printf 'release 1 dictionary' >"$old/LEXATON.DIC"
+    cksum <"$old/LEXATON.DIC" >"$old/.LEXATON.DIC.installed"
+    [ $edited = yes ] && printf 'release 1 dictionary and the player\047s words' >"$old/LEXATON.DIC"
+    cp "$old/LEXATON.DIC" "$work/older-dictionary"
+    XDG_DATA_HOME="$work/older-$edited" start || fail "the start in an older starter's folder failed"
+    if [ $edited = no ]; then
+        cmp -s "$share/LEXATON.DIC" "$old/LEXATON.DIC" || fail "an older starter's unedited dictionary was not updated"
+        [ -e "$old/.LEXATON.DIC.installed" ] && fail "an older starter's mark was left"
+    else
+        cmp -s "$work/older-dictionary" "$old/LEXATON.DIC" || fail "an edited dictionary of an older starter's folder was replaced"
+    fi
+done
+
+# A cut at any moment of a first start or of an update (the data tool ended
+# just before each of its changes to a file in turn, as a power cut would
+# end it: every change before it is on the disk): each file in the folder is
+# whole, as it was or as installed, and the next start starts the game with
+# every file as installed and the dictionary still known as the installed
+# one. The tool is run as the starter runs it, with --crash-at added.
+tool="$prefix/libexec/lexaton/lexaton-data"
+mv "$tool" "$tool.real"
+printf '#!/bin/bash\nexec -a "$0" "$0.real" "$@" ${CUT:+--crash-at "$CUT"}\n' >"$tool"
+chmod +x "$tool"
+cp -r "$share" "$work/release-a"
+mkdir -p "$work/updated/lexaton"
+XDG_DATA_HOME="$work/updated" start || fail "the start before the update failed"
+cp "$work/roster" "$work/updated/lexaton/LEXATON.PLR"
+printf 'release b directions\r\n' >"$share/LEXATON.OV7"
+printf 'release b dictionary' >"$share/LEXATON.DIC"
+for before in first-start update; do
+    cut=1
+    while :; do
+        rm -rf "$work/cut" && mkdir -p "$work/cut"
+        [ $before = update ] && cp -a "$work/updated/lexaton" "$work/cut/lexaton"
+        CUT=$cut XDG_DATA_HOME="$work/cut" start 2>"$work/cut.err"
+        status=$?
+        [ $status = 0 ] && break
+        grep -q "crash at file operation $cut" "$work/cut.err" || { fail "$before, cut $cut: $(cat "$work/cut.err")"; break; }
+        [ -e "$RAN" ] && fail "$before, cut $cut: the game started after a cut"
+        for f in "$work/cut/lexaton"/LEXATON.*; do
+            name=${f##*/}
+            # A copy on its way in is no file of the game's.
+            [ -e "$f" ] && [ "${name%.new}" = "$name" ] || continue
+            cmp -s "$f" "$share/$name" || { [ $before = update ] && cmp -s "$f" "$work/release-a/$name"; } ||
+                { [ "$name" = LEXATON.PLR ] && cmp -s "$f" "$work/roster"; } ||
+                fail "$before, cut $cut: $name is neither as it was nor as installed"
+        done
+        XDG_DATA_HOME="$work/cut" start || fail "$before, cut $cut: the next start failed"
+        [ "$(cat "$RAN" 2>/dev/null)" = "$work/cut/lexaton" ] || fail "$before, cut $cut: the next start did not start the game"
+        for f in "$share"/LEXATON.*; do
+            cmp -s "$f" "$work/cut/lexaton/${f##*/}" || fail "$before, cut $cut: ${f##*/} is not as installed after the next start"
+        done
+        ls -a "$work/cut/lexaton" | grep -q '\.new$' && fail "$before, cut $cut: a copy was left in the game folder"
+        printf 'release c dictionary' >"$share/LEXATON.DIC"
+        XDG_DATA_HOME="$work/cut" start
+        cmp -s "$share/LEXATON.DIC" "$work/cut/lexaton/LEXATON.DIC" ||
+            fail "$before, cut $cut: the dictionary was no longer known as the installed one"
+        printf 'release b dictionary' >"$share/LEXATON.DIC"
+        cut=$((cut + 1))
+        [ $cut -gt 500 ] && { fail "$before: no start ended without a cut"; break; }
+    done
+    [ $cut -gt 6 ] || fail "$before: only $cut steps were cut"
+done
+mv "$tool.real" "$tool"
+cp "$work/release-a/LEXATON.OV7" "$work/release-a/LEXATON.DIC" "$share/"
 
 # Without a home folder the starter says so in its own words.
 errors=$(env -u HOME -u XDG_DATA_HOME "$prefix/bin/lexaton-start" 2>&1) && fail "a start without HOME succeeded"

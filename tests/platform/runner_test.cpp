@@ -257,6 +257,12 @@ TEST_F(Runner, BadCommandLineOrScriptStopsWithStatus2) {
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(get(root / "stderr").find("usage: lexaton-headless --script FILE"), std::string::npos);
+    // --help is an option: the usage on standard output, nothing run.
+    const std::string help = std::string("'") + LEXATON_HEADLESS + "' --help --sound on >'" +
+                             (root / "stdout").string() + "' 2>'" + (root / "stderr").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(help.c_str())), 0);
+    EXPECT_EQ(get(root / "stdout").find("usage: lexaton-headless --script FILE"), 0u) << get(root / "stdout");
+    EXPECT_EQ(get(root / "stderr"), "");
 }
 
 // When script lines are taken: only at a poll that finds the buffer empty,

@@ -6,6 +6,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import socketserver
@@ -139,6 +140,40 @@ class Tab:
             pass
 
 
+class CannotStart(RuntimeError):
+    """Chromium ended, or never opened its DevTools port, before it showed a
+    page; the message is why, in one line of chromium's own log where it
+    gave one."""
+
+
+def why_not_started(log_path):
+    """The line of chromium's log that says why it could not start (its
+    first error or fatal line, without the process and source prefix, cut to
+    its first two sentences), or None."""
+    try:
+        with open(log_path, errors="replace") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return None
+    for line in lines:
+        found = re.match(r"\[[^\]]*:(?:ERROR|FATAL):[^\]]*\]\s*(.*)", line)
+        if found and found.group(1):
+            sentences = re.split(r"(?<=[.!?])\s+", found.group(1))
+            return " ".join(sentences[:2])
+    return None
+
+
+def cannot_start():
+    """None when chromium starts here; otherwise the one line that says why
+    it does not (no usable sandbox, as in a chroot or a container without
+    unprivileged user namespaces)."""
+    try:
+        Browser().close()
+        return None
+    except CannotStart as e:
+        return str(e)
+
+
 class Browser:
     """One chromium with a profile of its own (kept across a kill when
     given), and its first page as a Tab (browser.tab)."""
@@ -163,7 +198,7 @@ class Browser:
         deadline = time.time() + 30
         while not (os.path.exists(port_file) and read(port_file).count("\n") >= 1):
             if time.time() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not start")
+                self.not_started()
             time.sleep(0.05)
         self.port = int(read(port_file).split("\n")[0])
         deadline = time.time() + 20
@@ -175,6 +210,20 @@ class Browser:
                 raise RuntimeError("chromium shows no page")
             time.sleep(0.05)
         self.tab = Tab(pages[0]["webSocketDebuggerUrl"])
+
+    def not_started(self):
+        """Chromium ended (or hangs) before it opened its port: it is ended,
+        its profile (when it is ours) removed, and the reason raised."""
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        self.log.close()
+        why = why_not_started(os.path.join(self.profile, "chromium.log"))
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+        raise CannotStart(why or "chromium did not open its DevTools port")
 
     def targets(self):
         import urllib.request

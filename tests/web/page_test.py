@@ -485,6 +485,11 @@ def main():
     if not browser.chromium_path():
         print("chromium is not installed: the page's tests need it")
         return 1
+    why = browser.cannot_start()
+    if why:
+        # As the window's test without a display: skipped, saying why.
+        print("chromium cannot start here, so the page's tests are skipped: " + why)
+        return 77
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     failed = len(result.failures) + len(result.errors)
     print("%d passed, %d failed" % (result.testsRun - failed, failed))
