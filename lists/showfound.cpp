@@ -7,9 +7,11 @@
 
 #include "lists/listtext.h"
 #include "platform/services.h"
+#include "players/progress.h"
 #include "toolkit/celltext.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/numbers.h"
 
 namespace {
 
@@ -19,6 +21,13 @@ constexpr int BOX_BOTTOM = 16;
 constexpr int BOX_RIGHT = 76;
 constexpr int ROWS = 14;          // list rows, cell rows 3-16
 constexpr int ROW_COLUMN = 57;
+constexpr size_t ROW_WIDTH = 21;  // a picker row, columns 57-77
+// The title goes in only where it leaves the window's top line room for
+// its corners and brackets (EWINDC): 18 of the 23 cells of columns 55-77.
+constexpr size_t TITLE_ROOM = (BOX_RIGHT - BOX_LEFT + 1) + 2 - 5;
+const std::string FOUND_TITLE = " WORDS FOUND: ";
+// The figure after 13 cells of number and word and a blank.
+static_assert(ROW_WIDTH - 14 == FIGURE_WIDTH);
 
 constexpr int PANEL_FG = 9;
 constexpr int PICKER_FG = 15;
@@ -76,9 +85,11 @@ std::string showfound_row(const WordList& list, int state, int row) {
 
 void SHOWFOUND(const WordList& list, int state) {
     const int n = word_count(list);
-    std::string title = " WORDS FOUND:";
-    title += ' ';
-    title += state == SHOW_EMPTY ? "0" : std::to_string(n);
+    // The count in the room the title leaves it, with its blank after it:
+    // whole up to 999, in thousands beyond ("40K"); the top row shows the
+    // newest word's number whole.
+    std::string title = FOUND_TITLE;
+    title += state == SHOW_EMPTY ? "0" : short_count(n, TITLE_ROOM - FOUND_TITLE.size() - 1);
     title += ' ';
     panel_box(PANEL_FG, title);
     for (int e = 1; e <= ROWS; ++e)
@@ -92,7 +103,7 @@ std::string picklist_row(const WordList& list, PickMode mode, const std::vector<
     // The number and at most 8 letters of the word.
     std::string row = (number + word).substr(0, 13);
     if (mode == PICK_SELECT) row += " " + slot_text(figures, n);
-    return fit_text(row, 21);
+    return fit_text(row, ROW_WIDTH);
 }
 
 int PICKLIST(const WordList& list, PickMode mode, const std::vector<std::string>& figures) {

@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "toolkit/celltext.h"
 #include "toolkit/doserror.h"
+#include "toolkit/numbers.h"
 #include "toolkit/timing.h"
 #include "words/masterwords.h"
 
@@ -148,7 +149,9 @@ int32_t found_in_line(const std::string& line) {
 std::string figure_text(int i, int32_t found) {
     const std::string possible =
         static_cast<size_t>(i) < POSSIBLECOUNTS.size() ? POSSIBLECOUNTS[i] : std::string();
-    return possible + "/" + std::to_string(found);
+    const size_t used = possible.size() + 1;
+    const size_t room = FIGURE_WIDTH >= used + 3 ? FIGURE_WIDTH - used : 3;
+    return possible + "/" + short_count(found, room);
 }
 
 void fill_progress_table(const std::vector<std::string>& lines) {

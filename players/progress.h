@@ -32,7 +32,12 @@ std::string progress_bytes(const std::vector<std::string>& lines, const std::str
 
 // The words found in a progress line: the commas after the first one.
 int32_t found_in_line(const std::string& line);
-// "35/12": master word i's possible count, a slash, the found count.
+// The room a figure has in the master-word picker: its row's last seven
+// cells, after the number, eight letters of the master word and a blank.
+constexpr size_t FIGURE_WIDTH = 7;
+// "35/12": master word i's possible count, a slash, the found count; a
+// found count too wide for the rest of the figure's room in thousands
+// ("106/40K" for 40 000 words found, see short_count).
 std::string figure_text(int i, int32_t found);
 // The progress table from lines 1..100, or emptied (no player's figures).
 void fill_progress_table(const std::vector<std::string>& lines);

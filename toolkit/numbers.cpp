@@ -26,6 +26,17 @@ void random_order(int16_t n, std::vector<int16_t>& order) {
     }
 }
 
+std::string short_count(int32_t n, size_t width) {
+    std::string text = std::to_string(n);
+    int32_t unit = 1;
+    for (const char* suffix : {"K", "M", "G"}) {
+        if (text.size() <= width) break;
+        unit *= 1000;
+        text = std::to_string(n / unit) + suffix;
+    }
+    return text;
+}
+
 void FORMATBASE(uint16_t value, int base, std::string& text, int16_t& count) {
     if (base < 2 || base > 35 || text.empty()) {
         count = -1;

@@ -18,7 +18,7 @@
 #include "toolkit/printfnt.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <vector>
 
 #include "platform/services.h"
@@ -99,8 +99,8 @@ void patterned_line(long x1, long y1, long x2, long y2, int colour) {
     if (std::max(x1, x2) < 0 || std::min(x1, x2) >= SCREEN_W ||
         std::max(y1, y2) < 0 || std::min(y1, y2) >= SCREEN_H)
         return;
-    const long dx = std::labs(x2 - x1);
-    const long dy = std::labs(y2 - y1);
+    const long dx = std::abs(x2 - x1);
+    const long dy = std::abs(y2 - y1);
     const long sx = x1 < x2 ? 1 : -1;
     const long sy = y1 < y2 ? 1 : -1;
     long err = dx - dy;
@@ -245,8 +245,8 @@ void PRINTFNT(FontTable& table, const std::string& text, int16_t& x, int16_t& y,
     long extra_pixels = 0;
     if (underline < -1) {
         spacing = true;
-        space_width = std::labs(underline);
-        extra_pixels = std::labs(direction);
+        space_width = std::abs(underline);
+        extra_pixels = std::abs(direction);
         underline = 0;
         direction = 0;
     }

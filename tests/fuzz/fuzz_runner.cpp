@@ -3,6 +3,7 @@
 // key script. A command line is taken whole or refused with the option
 // named; a script is taken line by line as its words say, or refused with
 // the number of the line at fault.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +49,11 @@ void command_line(const std::vector<std::string>& args) {
     std::string error;
     if (!parse_command_line(static_cast<int>(argv.size()), argv.data(), options, error)) {
         check(!error.empty());
+        return;
+    }
+    // --help answers the usage and runs nothing: no script is needed.
+    if (options.help) {
+        check(std::find(args.begin() + 1, args.end(), "--help") != args.end());
         return;
     }
     const std::string* script = last_value(args, "--script");

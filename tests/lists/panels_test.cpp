@@ -7,7 +7,9 @@
 #include "lists/showfound.h"
 #include "game/wordlist.h"
 #include "platform/headless/testing.h"
+#include "players/progress.h"
 #include "tests/lists/screen.h"
+#include "words/masterwords.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ WordList words(const std::vector<std::string>& entries) {
 std::string word_for(int n) {
     return std::string("W") + static_cast<char>('A' + (n - 1) / 26) +
            static_cast<char>('A' + (n - 1) % 26);
+}
+
+// A picker row of 21 cells: the text, padded with blanks.
+std::string fit_row(std::string text) {
+    text.resize(21, ' ');
+    return text;
 }
 
 WordList numbered_words(int count) {
@@ -134,6 +142,52 @@ TEST_F(OnScreen, WordsFoundPanel) {
     EXPECT_EQ(POINTCOLOR(8 * 54 - 1, 14 * 9), 4);   // column 54 untouched
     EXPECT_EQ(POINTCOLOR(8 * 77, 14 * 9), 4);       // column 78 untouched
     EXPECT_EQ(POINTCOLOR(8 * 60, 14 * 17), 4);      // row 18 untouched
+}
+
+// However many words a progress line restores, the panel keeps its title
+// and the picker its figure column: a count too wide for its room is shown
+// in thousands, rounded down, never cut to other digits.
+TEST_F(OnScreen, HugeCountsFitTheirRoom) {
+    POSSIBLECOUNTS.assign(101, std::string());
+    POSSIBLECOUNTS[1] = "106";
+    POSSIBLECOUNTS[2] = "35";
+    WordList masters = words({"CRATE", "HEATS"});
+    struct Case {
+        int32_t count;
+        std::string title_count, figure_106, figure_35;
+    } cases[] = {
+        {1, "1", "106/1", "35/1"},
+        {99, "99", "106/99", "35/99"},
+        {100, "100", "106/100", "35/100"},
+        {999, "999", "106/999", "35/999"},
+        {1000, "1K", "106/1K", "35/1000"},
+        {9999, "9K", "106/9K", "35/9999"},
+        {10000, "10K", "106/10K", "35/10K"},
+        {40000, "40K", "106/40K", "35/40K"},
+    };
+    WordList found;
+    for (const Case& c : cases) {
+        while (word_count(found) < c.count) add_word(found, "ABC");
+        const std::string at = std::to_string(c.count);
+        headless_reset();
+        SHOWFOUND(found, SHOW_FILLED);
+        const std::string title = "[ WORDS FOUND: " + c.title_count + " ]";
+        EXPECT_EQ(cell_text(2, 56, 1, 9, 0) + cell_text(2, 57, static_cast<int>(title.size()) - 2, 14, 0) +
+                      cell_text(2, 55 + static_cast<int>(title.size()), 1, 9, 0),
+                  title)
+            << at;
+        // The newest word's number stands whole in the top row.
+        EXPECT_EQ(trimmed(cell_text(3, 57, 19, 9, 0)), at + (c.count < 10 ? " : ABC" : ": ABC")) << at;
+
+        std::vector<std::string> figures(201);
+        figures[1] = figure_text(1, c.count);
+        figures[2] = figure_text(2, c.count);
+        EXPECT_EQ(figures[1], c.figure_106) << at;
+        EXPECT_EQ(figures[2], c.figure_35) << at;
+        EXPECT_EQ(picklist_row(masters, PICK_SELECT, figures, 1), fit_row("1  : CRATE    " + c.figure_106)) << at;
+        EXPECT_EQ(picklist_row(masters, PICK_SELECT, figures, 2), fit_row("2  : HEATS    " + c.figure_35)) << at;
+    }
+    POSSIBLECOUNTS.clear();
 }
 
 void queue(const std::vector<std::pair<int16_t, int16_t>>& keys) {

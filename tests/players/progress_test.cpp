@@ -130,7 +130,8 @@ TEST(ProgressFile, LinesAreReadByTheirMasterWordsAndWrittenBackWholeInOrder) {
     EXPECT_EQ(found_in_line(long_line), 40000);
     fill_progress_table(lines_of(long_line));
     EXPECT_EQ(player.found[1], 40000);
-    EXPECT_EQ(player.figures[1], "11/40000");
+    // The count whole, its figure in the picker's seven cells.
+    EXPECT_EQ(player.figures[1], "11/40K");
     WordList found;
     restore_found_words(long_line, found);
     EXPECT_EQ(word_count(found), 40000);
