@@ -5,9 +5,12 @@
 # checked and the game quit by its Y. The progress file it saves must be
 # the one the scripted runner saves for the same presses as tap lines.
 #
-#   under_xvfb.sh tests/sdl/clicks_test.sh LEXATON LEXATON-HEADLESS GAME_DIR
+# The window's picture once the word is checked must be the runner's shot
+# at that moment as the window draws it (test_sdl's WindowShot compares).
+#
+#   under_xvfb.sh tests/sdl/clicks_test.sh LEXATON LEXATON-HEADLESS GAME_DIR TEST_SDL
 set -uo pipefail
-lexaton=$1 headless=$2 game=$3
+lexaton=$1 headless=$2 game=$3 test_sdl=$4
 if ! command -v xdotool >/dev/null 2>&1 || ! command -v xwd >/dev/null 2>&1; then
     echo "SKIPPED: clicking in the window needs xdotool and xwd (apt-get install xdotool x11-apps)"
     exit 77
@@ -31,7 +34,11 @@ cp -r "$work/first" "$work/runner"
 # Word, the highlighted first master word (twice: highlight, then choose),
 # its tiles 1, 2 and 3, the typed word (checks it), <Q>uit, <Y>es.
 presses=("220 145" "40 271" "480 35" "480 35" "96 156" "129 156" "162 156" "200 205" "260 328" "165 126")
-for p in "${presses[@]}"; do echo "tap $p"; done >"$work/taps.script"
+checked=7  # the press after which both pictures are compared
+for i in "${!presses[@]}"; do
+    echo "tap ${presses[$i]}"
+    [ "$i" = "$checked" ] && echo "shot checked"
+done >"$work/taps.script"
 "$headless" --script "$work/taps.script" --dir "$work/runner" --out "$work" >/dev/null 2>&1 ||
     { echo "FAIL: the runner did not play the taps"; exit 1; }
 
@@ -57,10 +64,20 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 sleep 0.5
-for p in "${presses[@]}"; do
-    set -- $p
+for i in "${!presses[@]}"; do
+    set -- ${presses[$i]}
     xdotool mousemove --window "$window" $((px + (2 * $1 + 1) * pw / 1280)) $((py + (2 * $2 + 1) * ph / 700)) click 1
     sleep 1
+    if [ "$i" = "$checked" ]; then
+        pngtopnm "$work/checked.png" >"$work/runner.ppm" 2>/dev/null
+        if ! LEXATON_WINDOW_ID="$window" LEXATON_RUNNER_SHOT="$work/runner.ppm" \
+            "$test_sdl" --gtest_filter=WindowShot.* >"$work/shot.out" 2>&1 ||
+            ! grep -q "^\[       OK \] WindowShot" "$work/shot.out"; then
+            echo "FAIL: the window's picture after the check is not the runner's shot:"
+            grep -A8 -E "Failure|Skipped" "$work/shot.out"
+            exit 1
+        fi
+    fi
 done
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: the game did not end at the clicked <Y>es"; exit 1; fi
@@ -76,4 +93,4 @@ if cmp -s "$work/window/AB.SCR" "$work/first/AB.SCR"; then
     echo "FAIL: no word was saved"
     exit 1
 fi
-echo "clicks in the window played to a saved word, as the runner's taps did"
+echo "clicks in the window played to a saved word, as the runner's taps did, its picture the runner's shot"
