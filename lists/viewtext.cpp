@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <string>
 
+#include "game/datafiles.h"
 #include "lists/listtext.h"
 #include "platform/services.h"
 #include "toolkit/celltext.h"
@@ -29,12 +29,12 @@ constexpr int TEXT_BG = 1;
 int read_text_lines(const std::string& name, TextLines& lines, int16_t& error, bool& opened) {
     error = 0;
     std::string bytes;
-    int error_number = 0;
+    FileError why{};
     // Lines are cut to 71 characters, but a line may run on for ever in a
     // broken file: no more of a file than this is read.
-    opened = file_read_all(name, READ_LIMIT, bytes, error_number) || error_number == EFBIG;
+    opened = file_read_all(name, READ_LIMIT, bytes, why) || why == FileError::TooLarge;
     if (!opened) {
-        error = dos_error_code(error_number, name);
+        error = dos_error_code(why);
         return 0;
     }
     return text_lines(bytes, lines);
@@ -102,7 +102,7 @@ void VIEWTEXT(TextPage which) {
     TEXTCELL("ARROW KEYS/PGUP/PGDWN TO SCROLL       <ESC> TO EXIT", 24, 14, 14, 1);
 
     TextLines lines;
-    const std::string name = directions ? "LEXATON.OV7" : "LEXATON.OV6";
+    const std::string name = directions ? DIRECTIONS_FILE : MAKER_PAGE_FILE;
     int16_t error = 0;
     bool opened = false;
     int count = read_text_lines(name, lines, error, opened);

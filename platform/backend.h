@@ -1,8 +1,9 @@
 // The seam inside the platform layer, between the shared core (platform/*.cpp:
 // pages, palette, PLAY parser, key table and type-ahead buffer, console,
 // clock arithmetic, random generator) and the back ends (platform/sdl,
-// platform/headless, platform/web, platform/tool). Nothing above platform/
-// includes this header.
+// platform/headless, platform/web, platform/tool), and the host's pieces
+// (platform/posix) that the back ends on such a host link. Nothing above
+// platform/ includes this header.
 #pragma once
 
 #include <cstdint>
@@ -147,26 +148,33 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-// The single steps of a change to a file (platform/files.cpp), each counted
-// through backend_file_change. The services above platform/ are made of
-// them: file_replace, file_remove.
+// ---------------------------------------------------------------------------
+// Provided by the host's piece (platform/posix; another host's folder
+// beside it): the file services of services.h (file_read_all, file_kind,
+// file_stamp, file_replace, file_remove, split_file_name, current_folder),
+// the single steps below, host_folder_lock and host_clock_reading. The
+// host's error numbers become FileError there, once.
+
+// The single steps of a change to a file, each counted: the host's piece
+// calls backend_file_change just before each. The services above
+// platform/ are made of them: file_replace, file_remove.
 struct WrittenFile {
-    int handle = -1;  // the host's, -1 when not open
+    int64_t handle = -1;  // the host's (a descriptor, a handle), -1 when not open
     std::string name;
 };
 // Creates the file empty for writing, or empties one that is there.
-bool file_create(const std::string& name, WrittenFile& file, int& error_number);
+bool file_create(const std::string& name, WrittenFile& file, FileError& error);
 // All the bytes at the end of what was written, or false.
-bool file_write(WrittenFile& file, const std::string& bytes, int& error_number);
+bool file_write(WrittenFile& file, const std::string& bytes, FileError& error);
 // What was written is on the disk when this returns true.
-bool file_sync(WrittenFile& file, int& error_number);
+bool file_sync(WrittenFile& file, FileError& error);
 // Closes it; the handle is gone even when the close reports an error.
-bool file_close(WrittenFile& file, int& error_number);
+bool file_close(WrittenFile& file, FileError& error);
 // Renames from over to in one step (an old file of that name is replaced).
-bool file_rename(const std::string& from, const std::string& to, int& error_number);
-bool file_delete(const std::string& name, int& error_number);
+bool file_rename(const std::string& from, const std::string& to, FileError& error);
+bool file_delete(const std::string& name, FileError& error);
 // Puts the folder holding name (its entries: a new name, a rename) on disk.
-bool file_sync_folder(const std::string& name, int& error_number);
+bool file_sync_folder(const std::string& name, FileError& error);
 
 // A press at pixel (x, y) of the screen (services.h, presses): the keys of
 // the target there go into the type-ahead buffer. False when nothing there
@@ -206,7 +214,8 @@ struct ClockReading {
 };
 ClockReading backend_clock();
 // The host's local date and time of day, read once and run on by its
-// steady clock (platform/hostclock.cpp), for the back ends on host time.
+// steady clock (the host's piece, such as platform/posix/clock.cpp), for
+// the back ends on host time.
 ClockReading host_clock_reading();
 // A keyboard poll found the buffer empty: take in host events (or script
 // lines) now and then, never sleeping, so that work polling between its
@@ -234,15 +243,15 @@ void backend_file_change(const char* operation, const std::string& name);
 // rename or the delete done): what the file now holds, or that it is gone,
 // is what a later run must find. The window and the scripted runner have
 // it on the disk already; the page puts it into the browser's storage
-// before it returns, and answers false (with errno) when the browser would
+// before it returns, and answers false (with the error) when the browser would
 // not keep it: the change is then the replace's or the remove's failure.
-bool backend_file_done(const std::string& name, int& error_number);
+bool backend_file_done(const std::string& name, FileError& error);
 // The lock of one game per folder (services.h, folder_lock), as the back
 // end can take it: the host's lock on the folder (host_folder_lock), or
 // the page's lock on the site's store of player files.
-bool backend_folder_lock(const std::string& folder, int& error_number);
+bool backend_folder_lock(const std::string& folder, FileError& error);
 // The host's advisory lock on the folder, held until the process ends.
-bool host_folder_lock(const std::string& folder, int& error_number);
+bool host_folder_lock(const std::string& folder, FileError& error);
 // The end of a fatal failure, its message already on the console: the
 // window keeps it on view until a key or the close button; then (and in
 // the scripted back end at once) the program ends with FATAL_EXIT_STATUS.

@@ -4,11 +4,17 @@
 // generator, the files the game reads whole or changes, and the end of the
 // run (the close, the exit, the fatal path).
 //
-// Two back ends implement this header and are chosen at link time: the SDL2
-// one for the game in a window (platform/sdl) and the scripted one for tests
-// and replays (platform/headless). Everything that touches no device (the
-// pages, every drawing operation, the palette, the PLAY parser, the key-pair
-// table, the console text buffer) is shared by both (platform/*.cpp).
+// Four back ends implement this header and are chosen at link time: the
+// SDL2 one for the game in a window (platform/sdl), the scripted one for
+// tests and replays (platform/headless), the browser's for the page
+// (platform/web) and the project's tools' (platform/tool). Everything that
+// touches no device and calls nothing of the host (the pages, every drawing
+// operation, the palette, the PLAY parser, the key-pair table, the console
+// text buffer, the clock arithmetic) is the core they share
+// (platform/*.cpp). The host's own pieces (the files, the folder's lock,
+// the local time) live in a folder for each host: platform/posix for
+// Linux, macOS and the page (through emscripten's POSIX layer), linked by
+// each back end that runs on such a host.
 //
 // No back-end type appears here. Coordinates are pixels, x 0-639 and y 0-349;
 // colour numbers are 0-15; pages are 0 and 1.
@@ -196,24 +202,43 @@ double random_fraction();              // [0, 1)
 
 // ---------------------------------------------------------------------------
 // Files the game reads whole, and every change it makes to a file. Names are
-// as the game gives them, from the current folder (the game folder). Errors
-// come back as the host's error numbers (errno), never as a short success;
-// the caller turns them into the game's own codes or messages.
+// as the game gives them, from the current folder (the game folder). A
+// failure comes back as one of the platform's own file errors below, never
+// as a short success; the caller turns it into the game's own codes or
+// messages.
 //
 // Every operation that changes a file (creating, writing, syncing, closing a
 // written file, renaming, deleting, syncing a folder) is one counted step,
 // so that the scripted runner can end the process between any two of them
 // (its --crash-at) and a test can prove that no cut loses a file.
 
-// Reads the file into bytes. A file longer than limit gives its first limit
-// bytes in bytes, false and EFBIG. Anything but a regular file is refused
-// without waiting on it: a folder with EISDIR, a pipe or a device as absent
-// (ENOENT). False with errno for any other failure, bytes then empty.
-bool file_read_all(const std::string& name, size_t limit, std::string& bytes, int& error_number);
+// Why a file operation failed, in what a player can be told. Each host's
+// piece of the platform turns its own error numbers into these, once.
+enum class FileError : uint8_t {
+    None,
+    NotFound,      // no such file (a pipe or a device in its place counts as none)
+    PathNotFound,  // a folder on the way is missing or is a file, or the name is too long
+    NotAFile,      // a folder where a file is wanted
+    NotAllowed,    // no permission, a read-only disk, a file in use
+    NotReady,      // the drive or device is not there (no medium, no driver)
+    TooManyFiles,  // the system's open files are used up
+    DiskFull,      // no room left: the disk, the user's quota, the largest file allowed
+    TooLarge,      // longer than the limit the read was given
+    Busy,          // another process holds the folder's lock
+    NotSupported,  // the file system cannot do it (a folder that keeps no locks)
+    DiskError,     // any other failure of the disk or the system
+};
+// A few plain words for the error, for a tool's or a log's message
+// ("no such file or folder", "no space left on the disk" ...).
+const char* file_error_text(FileError error);
 
-// The line of a file's bytes that starts at at, without its line end (CR LF,
-// or a lone LF; a last line may have none, or a lone CR); at moves to the
-// next line. False when at is already past the last byte.
+// Reads the file into bytes. A file longer than limit gives its first limit
+// bytes in bytes, false and TooLarge. Anything but a regular file is refused
+// without waiting on it: a folder with NotAFile, a pipe or a device as
+// absent (NotFound). False with the error for any other failure, bytes then
+// empty.
+bool file_read_all(const std::string& name, size_t limit, std::string& bytes, FileError& error);
+
 bool next_line(const std::string& bytes, size_t& at, std::string& line);
 
 // What a name stands for: no entry (nor a folder on the way), a regular
@@ -237,19 +262,26 @@ bool file_stamp(const std::string& name, FileStamp& stamp);
 // leftover file of that name from an earlier cut is replaced), syncs and
 // closes it, renames it over name and syncs the folder. The new file keeps
 // the old one's permissions (and its group where it can); a file without
-// any write permission is refused with EACCES, by anyone. On a failure before
-// the rename, name is untouched and the temporary copy is removed: false
-// with errno. Once renamed the replace is done: name holds the new bytes,
+// any write permission is refused with NotAllowed, by anyone. On a failure
+// before the rename, name is untouched and the temporary copy is removed:
+// false with the error. Once renamed the replace is done: name holds the new bytes,
 // and a folder that then fails to sync does not make it a failure (the
 // caller would otherwise take saved words for unsaved ones). In the page
 // the replace is done once the browser keeps the new file in its storage;
-// one it would not keep is a failure (EIO), the page's copy then new.
+// one it would not keep is a failure (DiskFull when the browser's storage
+// is full, else DiskError), the page's copy then new.
 bool file_replace(const std::string& name, const std::string& temp_name, const std::string& bytes,
-                  int& error_number);
+                  FileError& error);
 // The file taken away and its folder put on the disk; a name that gives no
 // file counts as done. A file without any write permission stays, as it is
-// never replaced either: EACCES.
-bool file_remove(const std::string& name, int& error_number);
+// never replaced either: NotAllowed.
+bool file_remove(const std::string& name, FileError& error);
+
+// The name split where its folders end: folder keeps its separator ("game/"
+// of "game/LEXATON.DIC", "" for a name in the current folder), so that
+// folder + file gives the name again. Only the platform knows the host's
+// separators.
+void split_file_name(const std::string& name, std::string& folder, std::string& file);
 
 // The current folder (the game folder) as an absolute path; "." when the
 // system cannot say.
@@ -261,9 +293,9 @@ std::string current_folder();
 // leaves a folder locked, and nothing is written into the folder for it.
 // True when this process now holds the lock on folder (until it ends), or
 // where the folder cannot be locked at all (a file system that keeps no
-// locks; error_number then says why and the caller goes on unguarded).
-// False, with error_number EWOULDBLOCK, while another process holds it.
-bool folder_lock(const std::string& folder, int& error_number);
+// locks; error then says why and the caller goes on unguarded). False,
+// with Busy, while another process holds it.
+bool folder_lock(const std::string& folder, FileError& error);
 
 // ---------------------------------------------------------------------------
 // The run. main() hands its arguments to platform_start (the scripted back

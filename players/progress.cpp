@@ -193,19 +193,19 @@ bool SAVEWORDS(bool quiet) {
     // The file as it is now, with the puzzle's line in the master word's
     // place and every other line as it stands.
     std::string bytes, rest, line;
-    int error_number = 0;
+    FileError why{};
     const char* step = "read";
-    bool saved = file_read_all(name, PROGRESS_LIMIT, bytes, error_number);
+    bool saved = file_read_all(name, PROGRESS_LIMIT, bytes, why);
     if (saved) {
         std::vector<std::string> lines;
         progress_lines(bytes, lines, rest);
         line = puzzle_line(lines[slots.front()]);
         for (int i : slots) lines[i] = line;
         step = "written";
-        saved = file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), error_number);
+        saved = file_replace(name, SAVE_TEMP, progress_bytes(lines, rest), why);
     }
     if (!saved) {
-        save_failed = name + " cannot be " + step + ": " + dos_error_text(dos_error_code(error_number, name));
+        save_failed = name + " cannot be " + step + ": " + dos_error_text(dos_error_code(why));
         notice("  NOT SAVED  ", true);
         return false;
     }

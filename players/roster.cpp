@@ -30,8 +30,8 @@ struct Failure {
     std::string text(const char* what) const { return file + " cannot be " + what + ": " + reason; }
 };
 
-Failure failure_of(const std::string& name, int error_number) {
-    return {name, dos_error_text(dos_error_code(error_number, name))};
+Failure failure_of(const std::string& name, FileError why) {
+    return {name, dos_error_text(dos_error_code(why))};
 }
 
 // The records of LEXATON.PLR; none when there is no file. False when it is
@@ -41,9 +41,9 @@ bool read_roster(std::vector<std::string>& records, Failure& failure) {
     records.clear();
     if (!player_file_present(ROSTER_FILE)) return true;
     std::string bytes;
-    int error_number = 0;
-    if (!file_read_all(ROSTER_FILE, ROSTER_LIMIT, bytes, error_number)) {
-        failure = failure_of(ROSTER_FILE, error_number);
+    FileError why{};
+    if (!file_read_all(ROSTER_FILE, ROSTER_LIMIT, bytes, why)) {
+        failure = failure_of(ROSTER_FILE, why);
         return false;
     }
     records = roster_records(bytes);
@@ -52,13 +52,13 @@ bool read_roster(std::vector<std::string>& records, Failure& failure) {
 
 // The roster file holding these records, through the temporary copy; with
 // no record left the file goes (it is never left empty).
-bool write_roster(const std::vector<std::string>& records, const char* temp, int& error_number) {
-    if (records.empty()) return file_remove(ROSTER_FILE, error_number);
-    return file_replace(ROSTER_FILE, temp, roster_bytes(records), error_number);
+bool write_roster(const std::vector<std::string>& records, const char* temp, FileError& why) {
+    if (records.empty()) return file_remove(ROSTER_FILE, why);
+    return file_replace(ROSTER_FILE, temp, roster_bytes(records), why);
 }
 
-bool write_new_progress_file(const std::string& initials, int& error_number) {
-    return file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), error_number);
+bool write_new_progress_file(const std::string& initials, FileError& why) {
+    return file_replace(progress_file_name(initials), ROSTER_TEMP, new_progress_file(), why);
 }
 
 // A new player: the progress file first, then the roster, so that a cut
@@ -79,15 +79,15 @@ Added add_player(const std::string& initials, Failure& failure) {
     // is, never written over.
     const std::string name = progress_file_name(initials);
     const bool made = !player_file_present(name);
-    int error_number = 0;
-    if (made && !write_new_progress_file(initials, error_number)) {
-        failure = failure_of(name, error_number);
+    FileError why{};
+    if (made && !write_new_progress_file(initials, why)) {
+        failure = failure_of(name, why);
         return Added::Failed;
     }
     records.push_back(initials);
-    if (!write_roster(records, ROSTER_TEMP, error_number)) {
-        failure = failure_of(ROSTER_FILE, error_number);
-        int ignored = 0;
+    if (!write_roster(records, ROSTER_TEMP, why)) {
+        failure = failure_of(ROSTER_FILE, why);
+        FileError ignored{};
         if (made) file_remove(name, ignored);
         return Added::Failed;
     }
@@ -214,17 +214,17 @@ void deleting(const std::vector<std::string>& shown) {
     // The roster as it is now, without the player.
     std::vector<std::string> records, kept;
     Failure failure;
-    int error_number = 0;
+    FileError why{};
     if (!read_roster(records, failure)) {
         failure_notice("PLAYER NOT DELETED", failure);
         return;
     }
     for (const std::string& record : records)
         if (record != initials) kept.push_back(record);
-    if (!write_roster(kept, ROSTER_TEMP, error_number)) {
-        failure_notice("PLAYER NOT DELETED", failure_of(ROSTER_FILE, error_number));
-    } else if (!file_remove(progress_file_name(initials), error_number)) {
-        failure_notice("PLAYER'S FILE NOT DELETED", failure_of(progress_file_name(initials), error_number));
+    if (!write_roster(kept, ROSTER_TEMP, why)) {
+        failure_notice("PLAYER NOT DELETED", failure_of(ROSTER_FILE, why));
+    } else if (!file_remove(progress_file_name(initials), why)) {
+        failure_notice("PLAYER'S FILE NOT DELETED", failure_of(progress_file_name(initials), why));
     }
 }
 
@@ -245,9 +245,9 @@ Choice choosing(const std::string& initials) {
     // A file that is there and cannot be read: the player is told, and
     // nothing changes (the puzzle goes on, its words saved just now).
     std::string bytes, rest;
-    int error_number = 0;
-    if (!file_read_all(name, PROGRESS_LIMIT, bytes, error_number)) {
-        failure_notice("PLAYER NOT CHOSEN", failure_of(name, error_number));
+    FileError why{};
+    if (!file_read_all(name, PROGRESS_LIMIT, bytes, why)) {
+        failure_notice("PLAYER NOT CHOSEN", failure_of(name, why));
         return Choice::Unreadable;
     }
     clear_possible_words();
@@ -354,6 +354,6 @@ void rebuild_roster() {
     for (const std::string& record : records)
         if (!valid_initials(record) || player_file_present(progress_file_name(record))) kept.push_back(record);
     // A rebuild that cannot be written leaves the roster as it was.
-    int error_number = 0;
-    write_roster(kept, REBUILD_TEMP, error_number);
+    FileError why{};
+    write_roster(kept, REBUILD_TEMP, why);
 }

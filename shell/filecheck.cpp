@@ -7,20 +7,22 @@
 #include <cstdint>
 #include <string>
 
+#include "game/datafiles.h"
 #include "platform/services.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/pcx.h"
 
 namespace {
 
-// Checked in this order; the first absent one ends the check.
-constexpr const char* REQUIRED[8] = {"LEXATON.OV0", "LEXATON.OV1", "LEXATON.OV2", "LEXATON.OV4",
-                                     "LEXATON.OV5", "LEXATON.OV6", "LEXATON.OV7", "LEXATON.JFT"};
-
-// The screen lists all eight whichever is missing.
+// The screen lists all eight whichever is missing, three, two and three
+// to a line in the order they are checked.
 constexpr const char* HEADING = "LEXATON IS MISSING FILES, IT REQUIRES:";
-constexpr const char* LIST[3] = {"LEXATON.OV0  LEXATON.OV1  LEXATON.OV2", "LEXATON.OV4  LEXATON.OV5",
-                                 "LEXATON.OV6  LEXATON.OV7  LEXATON.JFT"};
+static_assert(REQUIRED_COUNT == 8);
+std::string list_line(int first, int count) {
+    std::string line;
+    for (int i = first; i < first + count; ++i) line += (line.empty() ? "" : "  ") + std::string(REQUIRED_FILES[i]);
+    return line;
+}
 
 // Two games in one folder would write the same players' files and the same
 // dictionary, each from what it read, and lose each other's words.
@@ -42,8 +44,8 @@ void wait_and_clear() {
 }  // namespace
 
 bool ONEGAME() {
-    int error_number = 0;
-    if (folder_lock(".", error_number)) return true;
+    FileError why{};
+    if (folder_lock(".", why)) return true;
     const std::string folder = current_folder();
     console_clear();
     BEEP();
@@ -60,7 +62,8 @@ bool ONEGAME() {
 
 bool FILECHECK() {
     const char* missing = nullptr;
-    for (const char* name : REQUIRED) {
+    // Checked in this order; the first absent one ends the check.
+    for (const char* name : REQUIRED_FILES) {
         int16_t present = 0;
         FILEEXISTS(name, present);
         if (!present) {
@@ -73,8 +76,10 @@ bool FILECHECK() {
     console_clear();
     BEEP();
     console_at(10, 10, HEADING);
-    for (int i = 0; i < 3; ++i) console_at(12 + i, 10, LIST[i]);
-    for (const char* line : {HEADING, LIST[0], LIST[1], LIST[2]}) host_message(line);
+    const std::string list[3] = {list_line(0, 3), list_line(3, 2), list_line(5, 3)};
+    for (int i = 0; i < 3; ++i) console_at(12 + i, 10, list[i]);
+    host_message(HEADING);
+    for (const std::string& line : list) host_message(line);
     host_message(std::string("(") + missing + " was not found in " + current_folder() +
                  "; lexaton-start, or make play in the source folder, starts the game in a folder that holds "
                  "them)");

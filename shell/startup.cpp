@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/datafiles.h"
 #include "game/tiles.h"
 #include "toolkit/celltext.h"
 #include "toolkit/doserror.h"
@@ -40,11 +41,11 @@ void show_picture(const std::string& name) {
 
 void load_font() {
     int16_t error = 0;
-    GETFONT(program_font_table(), "LEXATON", program_font(), error);
+    GETFONT(program_font_table(), FONT_NAME, program_font(), error);
 }
 
 void title_sequence() {
-    show_picture("LEXATON.OV1");
+    show_picture(TITLE_FILE);
     SETPALETTE(2, 0);
     SETPALETTE(5, 0);
     FILLBOX(594, 230, 633, 292, 0);  // parts of the picture kept out of view
@@ -78,7 +79,7 @@ void title_sequence() {
 
 // Cell k of a sheet row spans x = 1 + 32(k - 1) to 32k.
 void cut_letter_tiles() {
-    show_picture("LEXATON.OV0");
+    show_picture(LETTERS_FILE);
     for (int k = 1; k <= 18; ++k)  // A-R
         GETIMAGE(1 + 32 * (k - 1), 2, 32 * k, 24, LETTERIMAGES[k - 1]);
     for (int k = 1; k <= 8; ++k)  // S-Z
@@ -102,7 +103,7 @@ const MenuItem MENU[] = {
 
 void main_screen() {
     DRAWPAGE(0);
-    show_picture("LEXATON.OV2");
+    show_picture(MAIN_SCREEN_FILE);
     GETIMAGE(148, 105, 274, 136, NAMEPLATE);
     for (const MenuItem& item : MENU)
         font_text_shadowed(item.text, item.x, item.y, 11, 0, 1);
@@ -125,7 +126,7 @@ std::vector<std::string> pick_title_words() {
 void STARTUP() {
     load_font();
     graphics_mode();  // the two-page 640 x 350 surface, both pages black
-    load_word_file("LEXATON.OV5", LOADCOUNTS);
+    load_word_file(COUNTS_FILE, LOADCOUNTS);
     SETPALETTE(2, 0);
     SETPALETTE(3, 7);
     // The blank page 1 is on view while page 0 is drawn.
@@ -135,6 +136,6 @@ void STARTUP() {
 
     title_sequence();
     cut_letter_tiles();
-    load_word_file("LEXATON.OV4", LOADMASTERWORDS);  // unscrambled while the title is on view
+    load_word_file(MASTER_WORDS_FILE, LOADMASTERWORDS);  // unscrambled while the title is on view
     main_screen();
 }

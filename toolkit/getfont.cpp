@@ -10,7 +10,6 @@
 // 32767.
 #include "toolkit/getfont.h"
 
-#include <cerrno>
 
 #include "platform/services.h"
 #include "toolkit/doserror.h"
@@ -28,16 +27,15 @@ constexpr uint16_t LAST_BOUNDARY = 10;  // the boundary slots are 2..10
 // "lexaton" -> "LEXATON.JFT"; "name .x" -> "NAME.JFT". Only the file's own
 // name is changed, not the folders in front of it.
 std::string font_file_name(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::string base = name.substr(start);
+    std::string folder, base;
+    split_file_name(name, folder, base);
     const size_t dot = base.find('.');
     if (dot != std::string::npos) {
         base.resize(dot);
         while (!base.empty() && base.back() == ' ') base.pop_back();
     }
     UPCASE(base);
-    return name.substr(0, start) + base + ".JFT";
+    return folder + base + ".JFT";
 }
 
 // The bytes into the table from index first on, low byte first. Answers 0,
@@ -71,9 +69,9 @@ void GETFONT(FontTable& table, const std::string& name, int16_t& font_number,
     if (table.size() < 2) table.resize(2, 0);
     // No font fits the table that is longer than the table's highest index.
     std::string bytes;
-    int error_number = 0;
-    if (!file_read_all(path, HIGHEST_INDEX + 1, bytes, error_number)) {
-        error = error_number == EFBIG ? TABLE_FULL : dos_error_code(error_number, path);
+    FileError why{};
+    if (!file_read_all(path, HIGHEST_INDEX + 1, bytes, why)) {
+        error = why == FileError::TooLarge ? TABLE_FULL : dos_error_code(why);
         return;
     }
     load_font(table, bytes, font_number, error);

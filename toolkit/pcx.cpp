@@ -3,7 +3,6 @@
 #include "toolkit/pcx.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/services.h"
 #include "toolkit/doserror.h"
@@ -69,15 +68,15 @@ void SHOWPCX(const std::string& name, int x, int y, int16_t& error) {
     // open error, not an empty picture; nor is a pipe or a device a picture.
     // The header first, then as much of the file as the picture can use.
     std::string bytes;
-    int error_number = 0;
-    if (!file_read_all(name, PIECE, bytes, error_number) && error_number != EFBIG) {
-        error = dos_error_code(error_number, name);
+    FileError why{};
+    if (!file_read_all(name, PIECE, bytes, why) && why != FileError::TooLarge) {
+        error = dos_error_code(why);
         return;
     }
-    if (error_number == EFBIG &&
-        !file_read_all(name, picture_bytes(header_bytes_per_line(bytes)), bytes, error_number) &&
-        error_number != EFBIG) {
-        error = dos_error_code(error_number, name);
+    if (why == FileError::TooLarge &&
+        !file_read_all(name, picture_bytes(header_bytes_per_line(bytes)), bytes, why) &&
+        why != FileError::TooLarge) {
+        error = dos_error_code(why);
         return;
     }
     show_pcx(bytes, x, y, error);

@@ -26,10 +26,11 @@
 #include "words/dictionary.h"
 
 #include <array>
-#include <cerrno>
 #include <string_view>
 
+#include "game/datafiles.h"
 #include "platform/services.h"
+#include "toolkit/doserror.h"
 #include "toolkit/strip.h"
 #include "words/dictionary_record.h"
 
@@ -46,7 +47,7 @@ constexpr int16_t PRESENT = DICTIONARY_PRESENT;
 constexpr int16_t ABSENT = DICTIONARY_ABSENT;
 constexpr int16_t MISSING = DICTIONARY_MISSING;
 
-std::string file_name = "LEXATON.DIC";
+std::string file_name = DICTIONARY_FILE;
 
 // The dictionary as it was read: the file's bytes, how many whole records
 // they hold, and the stamp of the file they were read from.
@@ -112,38 +113,6 @@ bool record_holds(int32_t r, std::string_view key) {
     return reader.word == key;
 }
 
-// Why a dictionary that is there cannot be read, or written, as the
-// request's answer.
-int16_t failure_code(int error_number) {
-    switch (error_number) {
-    case ENOENT:
-    case ENOTDIR:
-    case EISDIR:
-    case ENXIO:
-    case ENODEV:
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EFBIG: return MISSING;  // no dictionary to use, or one larger than any could be
-    case EACCES:
-    case EPERM: return DICTIONARY_UNREADABLE;
-    case EMFILE:
-    case ENFILE: return DICTIONARY_TOO_MANY_FILES;
-    default: return DICTIONARY_IO_ERROR;
-    }
-}
-
-int16_t write_failure_code(int error_number) {
-    switch (error_number) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return DICTIONARY_DISK_FULL;
-    case EACCES:
-    case EPERM:
-    case EROFS: return DICTIONARY_READ_ONLY;
-    default: return DICTIONARY_IO_ERROR;
-    }
-}
-
 void forget() {
     open_flag = false;
     image.clear();
@@ -166,15 +135,15 @@ int16_t open_dictionary() {
     // stamp of what was read, even when the file is replaced meanwhile.
     for (int attempt = 0; attempt < 3; ++attempt) {
         FileStamp before, after;
-        int error_number = 0;
+        FileError error{};
         const bool there = file_stamp(file_name, before);
-        if (!file_read_all(file_name, DICTIONARY_LIMIT, image, error_number)) {
+        if (!file_read_all(file_name, DICTIONARY_LIMIT, image, error)) {
             image.clear();
-            return failure_code(error_number);
+            return runtime_error_code(error, false);
         }
         if (!there || !file_stamp(file_name, after) || !(before == after)) continue;
         if (image.empty()) {
-            int ignored = 0;
+            FileError ignored{};
             file_remove(file_name, ignored);
             return MISSING;
         }
@@ -204,17 +173,18 @@ int16_t current_dictionary(bool looking_up) {
 // The folder part of the dictionary's name ("" for the current folder): the
 // new copy is made beside the file, so that the rename stays in one folder.
 std::string folder_of(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    std::string folder, file;
+    split_file_name(name, folder, file);
+    return folder;
 }
 
 // The dictionary becomes changed: the platform replaces the file with it
 // (no cut can leave that half done), and it is what is held from then on.
 // Done, or why the file is as it was.
 int16_t commit(std::string& changed) {
-    int error_number = 0;
-    if (!file_replace(file_name, folder_of(file_name) + "LEXATOND.TEM", changed, error_number))
-        return write_failure_code(error_number);
+    FileError error{};
+    if (!file_replace(file_name, folder_of(file_name) + "LEXATOND.TEM", changed, error))
+        return runtime_error_code(error, true);
     image.swap(changed);
     records = static_cast<int32_t>(image.size() / RECORD);
     if (!file_stamp(file_name, read_from)) forget();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/doserror.h"
 #include "words/dictionary_record.h"
 
 // code in: 1 add, 97 delete, anything else look up.
@@ -31,12 +32,14 @@ constexpr int16_t DICTIONARY_DELETE = 97;
 // A failed request never ends the game.
 constexpr int16_t DICTIONARY_PRESENT = -1;
 constexpr int16_t DICTIONARY_ABSENT = 0;
-constexpr int16_t DICTIONARY_MISSING = 53;
-constexpr int16_t DICTIONARY_IO_ERROR = 57;
-constexpr int16_t DICTIONARY_DISK_FULL = 61;
-constexpr int16_t DICTIONARY_TOO_MANY_FILES = 67;
-constexpr int16_t DICTIONARY_READ_ONLY = 70;
-constexpr int16_t DICTIONARY_UNREADABLE = 75;
+// The failures are the run-time errors of the file's read or change
+// (toolkit/doserror.h).
+constexpr int16_t DICTIONARY_MISSING = RUNTIME_FILE_NOT_FOUND;               // 53
+constexpr int16_t DICTIONARY_IO_ERROR = RUNTIME_DEVICE_ERROR;                // 57
+constexpr int16_t DICTIONARY_DISK_FULL = RUNTIME_DISK_FULL;                  // 61
+constexpr int16_t DICTIONARY_TOO_MANY_FILES = RUNTIME_TOO_MANY_FILES;        // 67
+constexpr int16_t DICTIONARY_READ_ONLY = RUNTIME_PERMISSION_DENIED;          // 70
+constexpr int16_t DICTIONARY_UNREADABLE = RUNTIME_ACCESS_ERROR;              // 75
 void DICTIONARY(const std::string& word, int16_t& code);
 
 // Lets the file go; the next request reads it again (used at the end of the

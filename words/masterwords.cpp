@@ -2,7 +2,6 @@
 // LEXATON.OV4 (the scrambled master words, each with its possible words).
 #include "words/masterwords.h"
 
-#include <cerrno>
 
 #include "platform/services.h"
 #include "toolkit/doserror.h"
@@ -24,9 +23,9 @@ constexpr size_t FILE_LIMIT = 1 << 20;
 
 // The file's bytes; 0, or the file error number when it cannot be read.
 int16_t read_file(const std::string& name, std::string& bytes) {
-    int error_number = 0;
-    if (file_read_all(name, FILE_LIMIT, bytes, error_number) || error_number == EFBIG) return 0;
-    return dos_error_code(error_number, name);
+    FileError why{};
+    if (file_read_all(name, FILE_LIMIT, bytes, why) || why == FileError::TooLarge) return 0;
+    return dos_error_code(why);
 }
 
 void clear_slots(std::vector<std::string>& list, size_t slots) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/datafiles.h"
+
 // Slot i belongs to master word i, counted from 1 (slot 0 unused).
 extern std::vector<std::string> MASTERWORDS;     // slots 1-100 (room for 200)
 extern std::vector<std::string> WORDLINES;       // slots 1-100, lines as read
@@ -20,8 +22,8 @@ std::string line_key(int line);
 // Each answers 0 when the file was read, else the system's file error
 // number (toolkit/doserror.h); the lists are then left empty, never filled
 // from part of a file that failed.
-int16_t LOADCOUNTS(const std::string& file = "LEXATON.OV5");
-int16_t LOADMASTERWORDS(const std::string& file = "LEXATON.OV4");
+int16_t LOADCOUNTS(const std::string& file = COUNTS_FILE);
+int16_t LOADMASTERWORDS(const std::string& file = MASTER_WORDS_FILE);
 // The same two steps on a file's bytes, read already.
 void counts_from(const std::string& bytes);
 void masterwords_from(const std::string& bytes);

@@ -1,6 +1,5 @@
 // Whole files in and out for the data tool. Each answers false with a
 // message naming the file and the system's reason.
-#include <cstring>
 
 #include "data/tool/tool.h"
 #include "platform/services.h"
@@ -8,17 +7,17 @@
 bool read_file(const std::string& path, std::string& bytes, std::string& error) {
     // Sources are small; anything near this is not one.
     constexpr size_t LIMIT = 64u << 20;
-    int error_number = 0;
-    if (file_read_all(path, LIMIT, bytes, error_number)) return true;
-    error = path + ": cannot be read: " + std::strerror(error_number);
+    FileError why{};
+    if (file_read_all(path, LIMIT, bytes, why)) return true;
+    error = path + ": cannot be read: " + file_error_text(why);
     bytes.clear();
     return false;
 }
 
 bool write_file(const std::string& path, const std::string& bytes, std::string& error) {
-    int error_number = 0;
-    if (file_replace(path, path + ".new", bytes, error_number)) return true;
-    error = path + ": cannot be written: " + std::strerror(error_number);
+    FileError why{};
+    if (file_replace(path, path + ".new", bytes, why)) return true;
+    error = path + ": cannot be written: " + file_error_text(why);
     return false;
 }
 

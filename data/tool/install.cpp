@@ -12,9 +12,7 @@
 // new dictionary goes in, the mark names both the old copy and the new one,
 // so a cut between the two replaces never leaves our own dictionary taken
 // for one the player has edited (and kept from then on).
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -22,15 +20,15 @@
 #include <unistd.h>
 
 #include "data/tool/tool.h"
+#include "game/datafiles.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string DICTIONARY_FILE = "LEXATON.DIC";
-const std::string MARK_FILE = ".LEXATON.DIC.built";
-const std::string LEGACY_MARK_FILE = ".LEXATON.DIC.installed";
+const std::string MARK_FILE = std::string(".") + DICTIONARY_FILE + ".built";
+const std::string LEGACY_MARK_FILE = std::string(".") + DICTIONARY_FILE + ".installed";
 
 // FNV-1a, enough to recognise our own copy of the dictionary.
 std::string fingerprint(const std::string& bytes) {
@@ -53,9 +51,9 @@ bool marked(const std::string& mark, const std::string& print) {
 }
 
 bool replace(const fs::path& path, const std::string& bytes, std::string& error) {
-    int error_number = 0;
-    if (file_replace(path.string(), path.string() + ".new", bytes, error_number)) return true;
-    error = path.string() + ": cannot be written: " + std::strerror(error_number);
+    FileError why{};
+    if (file_replace(path.string(), path.string() + ".new", bytes, why)) return true;
+    error = path.string() + ": cannot be written: " + file_error_text(why);
     return false;
 }
 
@@ -102,9 +100,9 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
         if (!replace(target, built, error)) return false;
     }
     if (mark != print && !replace(mark_path, print, error)) return false;
-    int error_number = 0;
-    if (file_kind(legacy_path.string()) != FileKind::None && !file_remove(legacy_path.string(), error_number)) {
-        error = legacy_path.string() + ": cannot be removed: " + std::strerror(error_number);
+    FileError why{};
+    if (file_kind(legacy_path.string()) != FileKind::None && !file_remove(legacy_path.string(), why)) {
+        error = legacy_path.string() + ": cannot be removed: " + file_error_text(why);
         return false;
     }
     return true;
@@ -178,8 +176,8 @@ bool hold_game_folder(const std::string& out_dir, bool for_starter, std::string&
     // A game playing in the folder changes its dictionary and players'
     // files as it goes: nothing goes in under it, and no two builds stage
     // for one folder at once.
-    int error_number = 0;
-    if (folder_lock(out_dir, error_number)) return true;
+    FileError why{};
+    if (folder_lock(out_dir, why)) return true;
     const char* what = "the folder is in use (by LEXATON, lexaton-start or another build)";
     const char* build_again = "build again when it is free";
     switch (folder_holder(out_dir)) {

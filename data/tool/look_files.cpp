@@ -11,6 +11,7 @@
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "game/datafiles.h"
 #include "platform/services.h"
 
 namespace {
@@ -22,17 +23,17 @@ const struct {
     const char* source;
     const char* target;
 } kPictures[] = {
-    {"letters.pic", "LEXATON.OV0"},
-    {"title.pic", "LEXATON.OV1"},
-    {"main.pic", "LEXATON.OV2"},
+    {"letters.pic", LETTERS_FILE},
+    {"title.pic", TITLE_FILE},
+    {"main.pic", MAIN_SCREEN_FILE},
 };
 
 const struct {
     const char* source;
     const char* target;
 } kPages[] = {
-    {"maker.txt", "LEXATON.OV6"},
-    {"directions.txt", "LEXATON.OV7"},
+    {"maker.txt", MAKER_PAGE_FILE},
+    {"directions.txt", DIRECTIONS_FILE},
 };
 
 bool build_font(const std::string& look, const std::string& stage, std::string& error) {
@@ -49,7 +50,7 @@ bool build_font(const std::string& look, const std::string& stage, std::string& 
             return false;
         }
     }
-    return write_file(stage + "/LEXATON.JFT", encode_jft(font), error);
+    return write_file(stage + "/" + FONT_FILE, encode_jft(font), error);
 }
 
 bool write_ppm(const std::string& path, const Raster& p, bool game_palette, std::string& error) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/tool/tool.h"
+#include "game/datafiles.h"
 #include "words/dictionary.h"
 #include "words/masterwords.h"
 
@@ -131,7 +132,7 @@ bool check_dictionary(const std::string& path, const std::vector<std::string>& w
         DICTIONARY(words.back() + "Z", code);
         if (code != DICTIONARY_ABSENT) { error = path + ": a word not in the list is found"; good = false; }
     }
-    dictionary_use_file("LEXATON.DIC");
+    dictionary_use_file(DICTIONARY_FILE);
     return good;
 }
 
@@ -139,7 +140,7 @@ bool check_dictionary(const std::string& path, const std::vector<std::string>& w
 // was meant: every master word in its place and its possible words in order.
 bool check_word_lines(const std::string& stage_dir, const std::vector<std::string>& masters,
                       const std::vector<std::vector<std::string>>& possible, std::string& error) {
-    const std::string ov4 = stage_dir + "/LEXATON.OV4", ov5 = stage_dir + "/LEXATON.OV5";
+    const std::string ov4 = stage_dir + "/" + MASTER_WORDS_FILE, ov5 = stage_dir + "/" + COUNTS_FILE;
     if (LOADCOUNTS(ov5) != 0 || LOADMASTERWORDS(ov4) != 0) {
         error = ov4 + ": the game cannot read the files just written";
         return false;
@@ -204,9 +205,9 @@ bool build_word_files(const std::string& source_dir, const std::string& stage_di
         error = words_dir + "words.txt: " + bad_word + " cannot go into a dictionary record";
         return false;
     }
-    const std::string dic = stage_dir + "/LEXATON.DIC";
-    return write_file(stage_dir + "/LEXATON.OV4", lines, error) &&
-           write_file(stage_dir + "/LEXATON.OV5", counts, error) &&
+    const std::string dic = stage_dir + "/" + DICTIONARY_FILE;
+    return write_file(stage_dir + "/" + MASTER_WORDS_FILE, lines, error) &&
+           write_file(stage_dir + "/" + COUNTS_FILE, counts, error) &&
            check_word_lines(stage_dir, masters, possible_lists, error) &&
            write_file(dic, packed, error) &&
            check_dictionary(dic, words, error);

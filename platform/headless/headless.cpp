@@ -199,8 +199,8 @@ void backend_file_change(const char* operation, const std::string& name) {
     std::_Exit(137);
 }
 
-bool backend_file_done(const std::string&, int&) { return true; }
-bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
+bool backend_file_done(const std::string&, FileError&) { return true; }
+bool backend_folder_lock(const std::string& folder, FileError& error) { return host_folder_lock(folder, error); }
 
 bool platform_start(int argc, char** argv) {
     RunnerOptions options;
@@ -224,9 +224,9 @@ bool platform_start(int argc, char** argv) {
     std::string out = options.out;
 
     std::string text, error;
-    int error_number = 0;
-    if (!file_read_all(script_path, SCRIPT_LIMIT, text, error_number))
-        return usage_error("cannot read the script " + script_path + ": " + std::strerror(error_number));
+    FileError read_error{};
+    if (!file_read_all(script_path, SCRIPT_LIMIT, text, read_error))
+        return usage_error("cannot read the script " + script_path + ": " + file_error_text(read_error));
     std::vector<ScriptLine> script;
     if (!parse_script(text, script, error)) return usage_error(script_path + " " + error);
 

@@ -459,8 +459,8 @@ bool platform_start(int argc, char** argv) {
 // Every file the game changes goes through the platform; the window lets
 // each operation pass.
 void backend_file_change(const char*, const std::string&) {}
-bool backend_file_done(const std::string&, int&) { return true; }
-bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
+bool backend_file_done(const std::string&, FileError&) { return true; }
+bool backend_folder_lock(const std::string& folder, FileError& error) { return host_folder_lock(folder, error); }
 
 // The message stays on view until the player has read it: a key pressed
 // after it came (keys typed before are dropped) or the close button.

@@ -44,8 +44,8 @@ void backend_file_change(const char* operation, const std::string& name) {
     std::fflush(nullptr);
     std::_Exit(137);
 }
-bool backend_file_done(const std::string&, int&) { return true; }
-bool backend_folder_lock(const std::string& folder, int& error_number) { return host_folder_lock(folder, error_number); }
+bool backend_file_done(const std::string&, FileError&) { return true; }
+bool backend_folder_lock(const std::string& folder, FileError& error) { return host_folder_lock(folder, error); }
 
 void backend_fatal_end() {
     std::fflush(nullptr);

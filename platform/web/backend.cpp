@@ -19,7 +19,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -324,30 +323,32 @@ void backend_file_change(const char*, const std::string&) {}
 // The player's files live in the browser's storage: each file the game has
 // replaced goes there whole, in one step that the browser finishes or
 // leaves undone, before the game goes on; a file removed goes from there.
-bool backend_file_done(const std::string& name, int& error_number) {
+// A store the browser refused for want of room (its quota) is a full disk.
+bool backend_file_done(const std::string& name, FileError& error) {
     std::string bytes;
-    int read_error = 0;
-    bool kept = false;
+    FileError read_error{};
+    int kept = 0;  // 1 kept, 0 refused, -1 refused for want of room
     if (file_read_all(name, size_t{64} << 20, bytes, read_error))
-        kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
-    else
-        kept = read_error == ENOENT && lexaton_web_forget(name.c_str()) != 0;
-    if (!kept) error_number = EIO;
-    return kept;
+        kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    else if (read_error == FileError::NotFound)
+        kept = lexaton_web_forget(name.c_str());
+    if (kept > 0) return true;
+    error = kept < 0 ? FileError::DiskFull : FileError::DiskError;
+    return false;
 }
 
 // One game at a time for the site's store of player files: the page took
 // the browser's lock on it before the game started, or found another page
 // holding it. A browser without such locks plays unguarded.
-bool backend_folder_lock(const std::string&, int& error_number) {
-    error_number = 0;
+bool backend_folder_lock(const std::string&, FileError& error) {
+    error = FileError::None;
     const int state = lexaton_web_lock_state();
     if (state > 0) return true;
     if (state == 0) {
-        error_number = EWOULDBLOCK;
+        error = FileError::Busy;
         return false;
     }
-    error_number = ENOTSUP;
+    error = FileError::NotSupported;
     return true;
 }
 

@@ -42,14 +42,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // A file the game replaced, whole into the store; the game goes on once
-  // the browser has it on its disk (1), or would not keep it (0).
+  // the browser has it on its disk (1), or would not keep it (0; -1 for
+  // want of room: the browser's storage for the site is full).
   lexaton_web_store: function(name, bytes, length) {
     var file = UTF8ToString(name);
     var copy = HEAPU8.slice(bytes, bytes + length);
     return Asyncify.handleSleep(function(wakeUp) {
       LX.store(file, copy).then(function() { wakeUp(1); }, function(error) {
         console.error('LEXATON: ' + file + ' could not be kept in the browser: ' + error);
-        wakeUp(0);
+        wakeUp(error === 'QuotaExceededError' ? -1 : 0);
       });
     });
   },

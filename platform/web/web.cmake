@@ -9,7 +9,7 @@ if(NOT IS_DIRECTORY "${LEXATON_WEB_DATA}")
 endif()
 
 lexaton_library(lexaton_platform_web platform ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
-target_link_libraries(lexaton_platform_web PUBLIC lexaton_platform_script)
+target_link_libraries(lexaton_platform_web PUBLIC lexaton_platform_script lexaton_platform_posix)
 
 add_executable(lexaton shell/lexaton.cpp)
 target_link_libraries(lexaton PRIVATE lexaton_shell)

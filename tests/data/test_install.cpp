@@ -122,8 +122,8 @@ TEST(InstallGameFiles, NothingGoesInWhileAGamePlaysThere) {
     ASSERT_EQ(pipe(go), 0);
     const pid_t game = fork();
     if (game == 0) {
-        int error_number = 0;
-        const char held = folder_lock(f.game.string(), error_number) && error_number == 0 ? 'y' : 'n';
+        FileError error{};
+        const char held = folder_lock(f.game.string(), error) && error == FileError::None ? 'y' : 'n';
         if (write(ready[1], &held, 1) != 1) _exit(1);
         char ignored;
         close(go[1]);

@@ -29,28 +29,6 @@ set(standard_headers
 list(JOIN standard_headers "> <" standard_text)
 set(standard_text "<${standard_text}>")
 
-# Waiting for the change that gives the file services an error type of the
-# platform's own (FileError in platform/services.h): until then these files
-# read the host's error numbers, and three of them look for the folders in
-# a file's name themselves. They are let through only while
-# platform/services.h declares no FileError; once it does, none is, and the
-# check holds without them:
-#   lists/viewtext.cpp words/masterwords.cpp words/dictionary.cpp
-#   toolkit/getfont.cpp toolkit/doserror.cpp toolkit/pcx.cpp   <cerrno>
-#   toolkit/doserror.cpp words/dictionary.cpp toolkit/getfont.cpp
-#                                                  a '/' looked for in a name
-set(waiting_headers lists/viewtext.cpp words/masterwords.cpp words/dictionary.cpp
-    toolkit/getfont.cpp toolkit/doserror.cpp toolkit/pcx.cpp)
-set(waiting_separators toolkit/doserror.cpp words/dictionary.cpp toolkit/getfont.cpp)
-set(services "")
-if(EXISTS ${SOURCE}/platform/services.h)
-  file(READ ${SOURCE}/platform/services.h services)
-endif()
-if(services MATCHES "enum class FileError")
-  set(waiting_headers "")
-  set(waiting_separators "")
-endif()
-
 set(failures "")
 foreach(floor IN LISTS floors)
   list(FIND floors ${floor} rank)
@@ -84,8 +62,7 @@ foreach(floor IN LISTS floors)
         endif()
       else()
         list(FIND standard_headers "${included}" allowed)
-        list(FIND waiting_headers "${name}" waiting)
-        if(allowed EQUAL -1 AND NOT (included STREQUAL "cerrno" AND waiting GREATER -1))
+        if(allowed EQUAL -1)
           list(APPEND failures "${name} includes ${shown}: above platform/ only the floors' own headers and \
 the standard ones ${standard_text} (the host is reached through platform/services.h)")
         endif()
@@ -101,14 +78,11 @@ the standard ones ${standard_text} (the host is reached through platform/service
       set(separator "['\"]/['\"]")
       set(parse "([_a-z]*find[_a-z]*[ \t]*\\([ \t]*${separator}|[=!]=[ \t]*${separator}|${separator}[ \t]*[=!]=)")
       file(STRINGS ${source} parses REGEX "${parse}")
-      list(FIND waiting_separators "${name}" waiting)
-      if(waiting EQUAL -1)
-        foreach(line IN LISTS parses)
-          string(REGEX MATCH "${parse}" found "${line}")
-          list(APPEND failures "${name}: ${found}... takes a file's name apart at its '/', which only \
+      foreach(line IN LISTS parses)
+        string(REGEX MATCH "${parse}" found "${line}")
+        list(APPEND failures "${name}: ${found}... takes a file's name apart at its '/', which only \
 platform/ does")
-        endforeach()
-      endif()
+      endforeach()
     endif()
   endforeach()
 endforeach()

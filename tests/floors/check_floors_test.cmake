@@ -86,13 +86,6 @@ check_case(toolkit/strip.h "inline bool k(char c) { return c == '/' }"
            "toolkit/strip.h: == '/'... takes a file's name apart")
 check_case(players/roster.cpp "std::string d() { return \"12\" + std::string(\"/\") + \"34\" }" PASS)
 check_case(platform/files.cpp "size_t h(const std::string& n) { return n.rfind('/') }" PASS)
-# Before the platform's FileError, the files named in the check may still
-# include <cerrno> (and doserror.cpp look for a '/'); no other file may.
-set(old_services "bool file_read_all(int& error_number)\n")
-check_case(lists/viewtext.cpp "#include <cerrno>" PASS "${old_services}")
-check_case(game/state.cpp "#include <cerrno>" "game/state.cpp includes <cerrno>" "${old_services}")
-check_case(lists/viewtext.cpp "#include <thread>" "lists/viewtext.cpp includes <thread>" "${old_services}")
-# Once the platform has its FileError, they may not either.
 check_case(lists/viewtext.cpp "#include <cerrno>" "lists/viewtext.cpp includes <cerrno>")
 
 if(wrong)

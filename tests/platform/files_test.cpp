@@ -22,6 +22,8 @@
 
 #ifdef __linux__
 #include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #endif
 
@@ -97,29 +99,31 @@ TEST(FileRead, WholeFilesUpToTheLimitAndNothingButFiles) {
         const char* name;
         size_t limit;
         bool ok;
-        int error;
+        FileError error;
         std::string bytes;
     };
     const Case CASES[] = {
-        {"five", 100, true, 0, "AB\r\nC"},
-        {"five", 5, true, 0, "AB\r\nC"},  // just the limit
-        {"five", 4, false, EFBIG, "AB\r\n"},
-        {"five", 0, false, EFBIG, ""},
-        {"empty", 0, true, 0, ""},
-        {"big", 300000, true, 0, big},
-        {"big", 150001, false, EFBIG, big.substr(0, 150001)},
-        {"missing", 10, false, ENOENT, ""},
-        {"five/x", 10, false, ENOTDIR, ""},
-        {"folder", 10, false, EISDIR, ""},
-        {"pipe", 10, false, ENOENT, ""},  // nobody writes: refused at once
-        {"/dev/zero", 10, false, ENOENT, ""},
+        {"five", 100, true, FileError::None, "AB\r\nC"},
+        {"five", 5, true, FileError::None, "AB\r\nC"},  // just the limit
+        {"five", 4, false, FileError::TooLarge, "AB\r\n"},
+        {"five", 0, false, FileError::TooLarge, ""},
+        {"empty", 0, true, FileError::None, ""},
+        {"big", 300000, true, FileError::None, big},
+        {"big", 150001, false, FileError::TooLarge, big.substr(0, 150001)},
+        {"missing", 10, false, FileError::NotFound, ""},
+        {"five/x", 10, false, FileError::PathNotFound, ""},
+        {"gone/x", 10, false, FileError::PathNotFound, ""},  // no such folder
+        {"folder/x", 10, false, FileError::NotFound, ""},    // the folder is there
+        {"folder", 10, false, FileError::NotAFile, ""},
+        {"pipe", 10, false, FileError::NotFound, ""},  // nobody writes: refused at once
+        {"/dev/zero", 10, false, FileError::NotFound, ""},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
         std::string bytes = "left over";
-        int error = -1;
+        FileError error = FileError::DiskError;
         EXPECT_EQ(file_read_all(c.name, c.limit, bytes, error), c.ok);
-        EXPECT_EQ(error, c.error) << std::strerror(error);
+        EXPECT_EQ(error, c.error) << file_error_text(error);
         EXPECT_TRUE(bytes == c.bytes) << bytes.size() << " bytes";
     }
     alarm(0);
@@ -140,8 +144,8 @@ TEST(FileReplace, ACutBeforeAnyStepLeavesTheOldFileOrTheNewOneWhole) {
     const std::string old_bytes = lines("CRATE,CAT,ACT", 100), new_bytes = lines("CRATE,CAT,ACT,RATE", 3000);
     headless_reset();
     put("JQP.SCR", old_bytes);
-    int error = 0;
-    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", new_bytes, error)) << std::strerror(error);
+    FileError error{};
+    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", new_bytes, error)) << file_error_text(error);
     EXPECT_EQ(headless_file_operations(), static_cast<uint64_t>(STEPS));
     for (int n = 1; n <= STEPS + 1; ++n) {
         SCOPED_TRACE("cut before step " + std::to_string(n));
@@ -150,8 +154,8 @@ TEST(FileReplace, ACutBeforeAnyStepLeavesTheOldFileOrTheNewOneWhole) {
         const ChildEnd end = in_child([&] {
             headless_reset();
             headless_crash_at(static_cast<uint64_t>(n));
-            int e = 0;
-            if (!file_replace("JQP.SCR", "LEXATON.TEM", new_bytes, e)) std::fprintf(stderr, "%s\n", std::strerror(e));
+            FileError e{};
+            if (!file_replace("JQP.SCR", "LEXATON.TEM", new_bytes, e)) std::fprintf(stderr, "%s\n", file_error_text(e));
         });
         if (n <= STEPS) {
             EXPECT_EQ(end.status, 137);
@@ -168,7 +172,7 @@ TEST(FileReplace, ACutBeforeAnyStepLeavesTheOldFileOrTheNewOneWhole) {
         EXPECT_EQ(leftover, n >= 2 && n <= RENAME_STEP);
         headless_reset();
         const std::string later = lines("CRATE,TRACE", 50 + n);
-        ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", later, error)) << std::strerror(error);
+        ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", later, error)) << file_error_text(error);
         EXPECT_EQ(headless_file_operations(), static_cast<uint64_t>(STEPS + (leftover ? 1 : 0)));
         EXPECT_TRUE(get("JQP.SCR") == later);
         EXPECT_FALSE(fs::exists("LEXATON.TEM"));
@@ -181,33 +185,33 @@ TEST(FileReplace, ALinkLeftAsTheTemporaryCopyIsReplacedNotWrittenThrough) {
     put("JQP.SCR", "old\r\n");
     put("LEXATON.PLR", "JQP\r\n");
     fs::create_symlink("LEXATON.PLR", "LEXATON.TEM");
-    int error = 0;
-    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error)) << std::strerror(error);
+    FileError error{};
+    ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error)) << file_error_text(error);
     EXPECT_EQ(get("JQP.SCR"), "new\r\n");
     EXPECT_EQ(get("LEXATON.PLR"), "JQP\r\n");
     EXPECT_FALSE(fs::is_symlink("JQP.SCR"));
     EXPECT_FALSE(fs::exists(fs::symlink_status("LEXATON.TEM")));
 }
 
-// A replace that cannot be done answers false with the host's error, keeps
+// A replace that cannot be done answers false with the error, keeps
 // the old file whole and leaves no copy behind.
 TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
     struct Case {
         const char* what;
         const char* name;
         const char* temp;
-        int error;
+        FileError error;
         std::function<void()> set_up;
         std::function<void()> in_child;  // just before the replace
     };
     const Case CASES[] = {
-        {"a folder in the way of the files", "plain/JQP.SCR", "plain/LEXATON.TEM", ENOTDIR,
+        {"a folder in the way of the files", "plain/JQP.SCR", "plain/LEXATON.TEM", FileError::PathNotFound,
          [] { put("plain", "x"); }, [] {}},
-        {"a folder by the copy's name", "JQP.SCR", "LEXATON.TEM", EISDIR,
+        {"a folder by the copy's name", "JQP.SCR", "LEXATON.TEM", FileError::NotAFile,
          [] { fs::create_directory("LEXATON.TEM"); }, [] {}},
-        {"a pipe by the copy's name", "JQP.SCR", "LEXATON.TEM", EEXIST,
+        {"a pipe by the copy's name", "JQP.SCR", "LEXATON.TEM", FileError::DiskError,
          [] { mkfifo("LEXATON.TEM", 0666); }, [] {}},
-        {"a folder by the file's name", "JQP.SCR", "LEXATON.TEM", EISDIR,
+        {"a folder by the file's name", "JQP.SCR", "LEXATON.TEM", FileError::NotAFile,
          [] {
              fs::remove("JQP.SCR");
              fs::create_directory("JQP.SCR");
@@ -215,7 +219,7 @@ TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
          },
          [] {}},
         // The disk full part-way: the host lets the copy grow to 1000 bytes.
-        {"a write cut short", "JQP.SCR", "LEXATON.TEM", EFBIG, [] {},
+        {"a write cut short", "JQP.SCR", "LEXATON.TEM", FileError::DiskFull, [] {},
          [] {
              std::signal(SIGXFSZ, SIG_IGN);
              const rlimit small{1000, 1000};
@@ -233,12 +237,12 @@ TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
         const ChildEnd end = in_child([&] {
             headless_reset();
             c.in_child();
-            int error = 0;
+            FileError error{};
             const bool ok = file_replace(c.name, c.temp, new_bytes, error);
-            std::fprintf(stderr, "%s %d", ok ? "replaced" : "refused", error);
+            std::fprintf(stderr, "%s %s", ok ? "replaced" : "refused", file_error_text(error));
         });
         EXPECT_EQ(end.status, 0);
-        EXPECT_EQ(end.err, "refused " + std::to_string(c.error)) << std::strerror(c.error);
+        EXPECT_EQ(end.err, std::string("refused ") + file_error_text(c.error));
         if (fs::is_regular_file(c.name)) {
             EXPECT_TRUE(get(c.name) == old_name_bytes);
         }
@@ -246,6 +250,41 @@ TEST(FileReplace, AFailureKeepsTheOldFileAndLeavesNoCopy) {
         // A copy made is gone; what was there by its name before stays.
         EXPECT_EQ(fs::status(c.temp).type(), before);
     }
+}
+
+// A disk with no room left (a small memory disk, filled up, in a mount
+// namespace of the test's own): the replace fails as a full disk and the
+// old file stays whole. Only where such a disk can be set up (as root).
+TEST(FileReplace, AFullDiskIsDiskFullAndKeepsTheOldFile) {
+#ifdef __linux__
+    InWorkFolder here("replace-full");
+    fs::create_directory("small");
+    const std::string old_bytes = lines("CRATE,CAT", 10), new_bytes = lines("CRATE,CAT,ACT", 2000);
+    const ChildEnd end = in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("lexaton-test", "small", "tmpfs", 0, "size=64k") != 0) {
+            std::fprintf(stderr, "no small disk: %s", std::strerror(errno));
+            std::_Exit(2);
+        }
+        put("small/JQP.SCR", old_bytes);
+        // Filled to the last block.
+        const int filler = open("small/filler", O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {}
+        close(filler);
+        headless_reset();
+        FileError error{};
+        const bool ok = file_replace("small/JQP.SCR", "small/LEXATON.TEM", new_bytes, error);
+        std::fprintf(stderr, "%s %s%s%s", ok ? "replaced" : "refused", file_error_text(error),
+                     get("small/JQP.SCR") == old_bytes ? ", old file whole" : "",
+                     fs::exists("small/LEXATON.TEM") ? ", copy left" : "");
+    });
+    if (end.status == 2) GTEST_SKIP() << end.err;
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.err, std::string("refused ") + file_error_text(FileError::DiskFull) + ", old file whole");
+#else
+    GTEST_SKIP() << "a small memory disk is set up on Linux only";
+#endif
 }
 
 // The new file has the old one's permissions, whatever the process's
@@ -258,8 +297,8 @@ TEST(FileReplace, TheOldFilesPermissionsStayAndAReadOnlyFileIsRefused) {
         SCOPED_TRACE(mode);
         put("JQP.SCR", "old\r\n");
         ASSERT_EQ(chmod("JQP.SCR", mode), 0);
-        int error = 0;
-        ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error)) << std::strerror(error);
+        FileError error{};
+        ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error)) << file_error_text(error);
         struct stat st {};
         ASSERT_EQ(stat("JQP.SCR", &st), 0);
         EXPECT_EQ(st.st_mode & 0777, mode);
@@ -270,16 +309,16 @@ TEST(FileReplace, TheOldFilesPermissionsStayAndAReadOnlyFileIsRefused) {
         SCOPED_TRACE(mode);
         put("JQP.SCR", "old\r\n");
         ASSERT_EQ(chmod("JQP.SCR", mode), 0);
-        int error = 0;
+        FileError error{};
         EXPECT_FALSE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error));
-        EXPECT_EQ(error, EACCES);
+        EXPECT_EQ(error, FileError::NotAllowed);
         chmod("JQP.SCR", 0600);
         EXPECT_EQ(get("JQP.SCR"), "old\r\n");
         EXPECT_FALSE(fs::exists("LEXATON.TEM"));
     }
     // A file made anew has the usual permissions.
     fs::remove("JQP.SCR");
-    int error = 0;
+    FileError error{};
     ASSERT_TRUE(file_replace("JQP.SCR", "LEXATON.TEM", "new\r\n", error));
     struct stat st {};
     ASSERT_EQ(stat("JQP.SCR", &st), 0);
@@ -293,7 +332,7 @@ TEST(FileReplace, AReadOnlyFolderRefusesTheCopyAndKeepsTheOldFile) {
     put("game/JQP.SCR", "old\r\n");
     ASSERT_EQ(chmod("game", 0555), 0);
     headless_reset();
-    int error = 0;
+    FileError error{};
     {
         HeldToFileModes held;
         if (!held.held()) {
@@ -302,7 +341,7 @@ TEST(FileReplace, AReadOnlyFolderRefusesTheCopyAndKeepsTheOldFile) {
         }
         EXPECT_FALSE(file_replace("game/JQP.SCR", "game/LEXATON.TEM", "new\r\n", error));
     }
-    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(error, FileError::NotAllowed);
     chmod("game", 0755);
     EXPECT_EQ(get("game/JQP.SCR"), "old\r\n");
     EXPECT_FALSE(fs::exists("game/LEXATON.TEM"));
@@ -313,7 +352,7 @@ TEST(FileSteps, EachChangeIsOneCountedStepAndReportsItsError) {
     InWorkFolder here("steps");
     headless_reset();
     WrittenFile file;
-    int error = 0;
+    FileError error{};
     ASSERT_TRUE(file_create("LEXATONT.PLR", file, error));
     ASSERT_TRUE(file_write(file, "JQP\r\n", error));
     ASSERT_TRUE(file_write(file, "", error));
@@ -322,7 +361,7 @@ TEST(FileSteps, EachChangeIsOneCountedStepAndReportsItsError) {
     ASSERT_TRUE(file_close(file, error));
     EXPECT_EQ(file.handle, -1);
     EXPECT_FALSE(file_write(file, "late", error));
-    EXPECT_EQ(error, EBADF);
+    EXPECT_EQ(error, FileError::DiskError);
     ASSERT_TRUE(file_rename("LEXATONT.PLR", "LEXATON.PLR", error));
     ASSERT_TRUE(file_sync_folder("LEXATON.PLR", error));
     EXPECT_EQ(get("LEXATON.PLR"), "JQP\r\nABC\r\n");
@@ -332,13 +371,13 @@ TEST(FileSteps, EachChangeIsOneCountedStepAndReportsItsError) {
     EXPECT_EQ(get("LEXATON.PLR"), "");
     ASSERT_TRUE(file_delete("LEXATON.PLR", error));
     EXPECT_FALSE(file_delete("LEXATON.PLR", error));
-    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(error, FileError::NotFound);
     EXPECT_FALSE(file_rename("LEXATON.PLR", "X.PLR", error));
-    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(error, FileError::NotFound);
     // A pipe with nobody reading it is refused at once, not waited on.
     ASSERT_EQ(mkfifo("pipe", 0666), 0);
     EXPECT_FALSE(file_create("pipe", file, error));
-    EXPECT_EQ(error, ENXIO);
+    EXPECT_EQ(error, FileError::NotReady);
     EXPECT_EQ(headless_file_operations(), 15u);
 }
 

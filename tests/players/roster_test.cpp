@@ -3,6 +3,9 @@
 // does to LEXATON.PLR and the progress files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -313,6 +316,37 @@ TEST(Roster, AnAddOrADeleteThatCannotBeWrittenSaysWhy) {
         });
         EXPECT_EQ(differing(run.shots["notice"], notice), 0) << c.what;
     }
+}
+
+// A disk with no room left: adding a player says the disk is full, by
+// name. The game folder is copied onto a small memory disk that is then
+// filled up, in a mount namespace of the run's own (the shots go to the
+// usual disk beside it); only where that can be set up (as root).
+TEST(Roster, AnAddOnAFullDiskSaysTheDiskIsFull) {
+    if (geteuid() != 0 ||
+        std::system("unshare -m sh -c 'mount -t tmpfs -o size=64k lexaton-test /mnt' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no small memory disk can be set up here";
+    const std::string source = game_with_players({"AB"});
+    uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(source)) bytes += entry.is_regular_file() ? entry.file_size() : 0;
+    const std::string dir = (fs::path(source).parent_path() / "full").string();
+    fs::create_directories(dir);
+    // sh -c SCRIPT DIR RUNNER ARGS...: the disk mounted at DIR ($0), the
+    // game copied onto it, the rest of it filled, then the runner.
+    const std::string script = "mount -t tmpfs -o size=" + std::to_string(bytes / 1024 + 256) +
+                               "k lexaton-test \"$0\" && cp -a \"" + source + "\"/. \"$0\"/ && " +
+                               "{ head -c 64m /dev/zero > \"$0\"/filler; true; } && exec \"$@\"";
+    GameRun run = run_game_bounded("shot main\nkey A\ntype cd\nkey Enter\nshot-at-wait notice\nkey E\n", dir, 60, 0,
+                                   "unshare -m sh -c '" + script + "' '" + dir + "' ");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(beeps(run), 1u);
+    const Page notice = drawn_over(run.shots["main"], [&] {
+        roster_listed({"AB"});
+        FILLBOX(150, 210, 490, 256, 11);
+        font_text("PLAYER NOT ADDED", 190, 212, 1, 1);
+        font_text("CD.SCR: DISK FULL", 170, 230, 1, 1);
+    });
+    EXPECT_EQ(differing(run.shots["notice"], notice), 0);
 }
 
 // Initials added again while their progress file is still here (a player

@@ -4,6 +4,10 @@
 // and progress files that the game did not write.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -263,6 +267,41 @@ TEST(FailedSave, AReadOnlyFileIsRefusedAndTheQuitAndTheCloseAsk) {
     for (const char* shot : {"quit", "close", "again"}) EXPECT_EQ(differing(run.shots[shot], asked), 0) << shot;
     EXPECT_EQ(differing(run.shots["stayed"], run.shots["found"]), 0) << "back in the puzzle as it was";
     EXPECT_EQ(tones_at(run, 800).size(), 3u) << "a beep for each save that failed";
+}
+
+// A disk that fills up while the quit saves the words: the question names
+// the full disk as such, and the file stays whole. The runner gets a
+// file-size limit that the new copy passes (and no shot of the runner's
+// reaches), so its write fails as on a full disk.
+TEST(FailedSave, AFullDiskIsNamedAsSuchWhenTheQuitAsks) {
+    const std::string dir = fixture();
+    std::string line = "CRATE,";
+    for (int i = 0; i < 50000; ++i) line += "TRACE,";
+    const std::string progress = progress_with(dir, {{1, line}});
+    constexpr rlim_t LIMIT = 256000;  // above a shot's 224 000 bytes
+    ASSERT_GT(progress.size(), LIMIT);
+    write(dir + "/AB.SCR", progress);
+    rlimit limit{}, before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    limit = before;
+    limit.rlim_cur = LIMIT;
+    const auto old_handler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    GameRun run = play_game(pick(1) + take_letters("CRATE", "CAT") + "key Down\nshot found\nkey Q\nkey Y\n" +
+                                "shot quit\nkey Y\n",
+                            dir);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(at(dir, "AB.SCR") == progress);
+    const Page asked = drawn_over(run.shots["found"], [] {
+        text_window(7, 7, 11, 45, 2, 0, 11);
+        font_text_shadowed("NOT SAVED", 112, 73, 4, 0, 2);
+        font_text("AB.SCR CANNOT BE WRITTEN:", 64, 104, 0, 1);
+        font_text("DISK FULL", 64, 119, 0, 1);
+        font_text("QUIT ANYWAY?   <Y>es    <N>o ", 104, 139, 1, 1);
+    });
+    EXPECT_EQ(differing(run.shots["quit"], asked), 0);
 }
 
 // A progress file whose lines stand in another order (or of which one is

@@ -37,8 +37,8 @@ struct Holder {
         if (pid == 0) {
             close(ready[0]);
             close(go[1]);
-            int error = 0;
-            const char held = folder_lock(dir, error) && error == 0 ? 'y' : 'n';
+            FileError error{};
+            const char held = folder_lock(dir, error) && error == FileError::None ? 'y' : 'n';
             if (write(ready[1], &held, 1) != 1) _exit(1);
             char ignored;
             while (read(go[0], &ignored, 1) > 0) {}

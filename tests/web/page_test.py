@@ -406,7 +406,7 @@ class PageTest(unittest.TestCase):
             chrome.tab.evaluate("LX.store = () => Promise.reject('QuotaExceededError')")
             chrome.tab.evaluate("LX.startTest(%s)" % json.dumps({"script": "type ab\nkey Enter\nkey 1\n"}))
             self.assertEqual(chrome.tab.wait_for("LX.ended !== null && LX.ended"), 4)
-            self.assertIn("AB.SCR cannot be written", chrome.tab.console())
+            self.assertIn("AB.SCR cannot be written: DISK FULL", chrome.tab.console())
         finally:
             chrome.close()
 

@@ -3,7 +3,8 @@
 // PC's tick counter ran on by itself. A change of the host's clock during
 // a game (summer time ending, a correction) is not followed, so that it
 // cannot stretch a running wait by an hour. The back ends that run on the
-// host's time (the window, the project's tools) read it here.
+// host's time (the window, the project's tools, the page when no test
+// drives it) read it here, on a POSIX host.
 #include <chrono>
 #include <ctime>
 
