@@ -154,7 +154,7 @@ screenshot: deps-screenshot build
 deps-screenshot:
 	$(call install_missing,$(SHOT_PKGS))
 
-# The page in build/web: index.html, lexaton.js, lexaton.wasm and data/,
+# The page in build/web: index.html and its script, lexaton.js, lexaton.wasm and data/,
 # ready for any static web host. The game folder's data files come from a
 # native build of the data tool (build/web-host), the page from emcc
 # (build/web-build). A node that is not Debian's finds Debian's acorn only

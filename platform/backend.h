@@ -39,6 +39,28 @@ int changed_rects(const uint32_t* before, const uint32_t* after, ScreenRect* rec
 // What a present sends: the whole screen (the first, or after the picture
 // was lost), else the changed rectangles.
 int screen_areas(bool whole, const uint32_t* before, const uint32_t* after, ScreenRect* rects, int most);
+// When a changed picture is shown: the one policy of the back ends that
+// show one (the window, the page). A wait for a key shows it at once; while
+// the game sleeps (a pause, a sound) it comes at most once a frame at 60 Hz;
+// while the game works between its keyboard polls (the custom word search,
+// whose words come faster than anyone reads them: each picture drawn is
+// time the search does not get) at most twenty times a second.
+enum class PresentMoment { WaitForKey, Sleep, Work };
+constexpr double FRAME_MS = 1000.0 / 60;
+constexpr double WORKING_FRAME_MS = 50;
+// What a back end has shown, and when (ms of its steady clock).
+struct Presented {
+    uint64_t generation = 0;
+    bool stale = true;      // nothing shown yet, or the picture was lost: all of it is due
+    double at_ms = -1e300;  // the last present
+};
+// What the player sees differs from what was shown.
+bool picture_changed(const Presented& shown);
+// The ms until a changed picture is due at this moment of the game (0:
+// now); negative when nothing changed.
+double present_due_in(const Presented& shown, PresentMoment moment, double now_ms);
+// A present was made at now_ms: what the player sees is on view.
+void mark_presented(Presented& shown, double now_ms);
 // One row of the console text, 1-25, CONSOLE_COLUMNS characters.
 std::string console_text(int row);
 // Everything the core keeps put back as at start: pages, palette, console,
@@ -53,8 +75,6 @@ struct Note {
 // The PLAY music macro language, from the defaults (O4 L4 T120 MN MF) each
 // call, as the game plays each of its strings on its own.
 std::vector<Note> parse_play(const std::string& music);
-constexpr double PIT_HZ = 1193182.0;
-constexpr double TICK_MS = 65536.0 * 1000.0 / PIT_HZ;  // 54.9254 ms
 
 // The speaker's sound as samples (platform/speaker.cpp), the same for every
 // back end that plays it: mono, SPEAKER_RATE a second, floats of about half
@@ -123,6 +143,9 @@ void set_host_locks(bool caps, bool num);
 // core delivers it at the next keyboard poll (services.h, on_close).
 void request_close();
 bool close_requested();
+// The page was hidden or left: recorded only, delivered as a close is
+// (services.h, on_hide).
+void request_hide();
 // Every key in the type-ahead buffer dropped.
 void key_buffer_clear();
 

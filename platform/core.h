@@ -20,7 +20,8 @@ void pointer_seal();
 void pointer_poll();
 
 // A close the back end recorded, delivered to the game's handler (once;
-// nested deliveries do nothing). Called by each keyboard poll.
+// nested deliveries do nothing), and before it a hide. Called by each
+// keyboard poll.
 void deliver_close();
 
 // The tick counter's change n changes from now, counted so that midnight

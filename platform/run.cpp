@@ -11,6 +11,8 @@
 namespace {
 
 bool (*close_handler)() = nullptr;
+void (*hide_handler)() = nullptr;
+bool hide_asked = false;
 // Closes asked for (the window's button, a script's close) and how many of
 // them have been handed to the game; one that is being handled.
 uint32_t closes_asked = 0;
@@ -66,7 +68,15 @@ void on_close(bool (*handler)()) { close_handler = handler; }
 void request_close() { ++closes_asked; }
 bool close_requested() { return closes_asked != closes_handled; }
 
+void on_hide(void (*handler)()) { hide_handler = handler; }
+void request_hide() { hide_asked = true; }
+
+// A hide asked for is handed to the game first; a close then ends it.
 void deliver_close() {
+    if (hide_asked) {
+        hide_asked = false;
+        if (hide_handler) hide_handler();
+    }
     if (!close_requested()) return;
     // Closed again while the game answers a close (it asks before words
     // are lost): the player insists, and the program ends.
@@ -98,6 +108,8 @@ void platform_fatal(const std::string& message) {
 
 void core_reset_run() {
     close_handler = nullptr;
+    hide_handler = nullptr;
+    hide_asked = false;
     closes_asked = closes_handled = 0;
     closing = false;
 }

@@ -191,6 +191,11 @@ void scroll_target(int x1, int y1, int x2, int y2, KeyPair back, KeyPair on);
 // ---------------------------------------------------------------------------
 // Clock and random numbers.
 
+// The timer's input clock, and the BIOS clock's tick: 65536 of the timer's
+// counts, 18.2065 ticks a second.
+constexpr double PIT_HZ = 1193182.0;
+constexpr double TICK_MS = 65536.0 * 1000.0 / PIT_HZ;  // 54.9254 ms
+
 int32_t tick_counter();                // ticks since midnight, 0-1573039
 void wait_tick_changes(uint32_t n);    // sleeps until the counter changed n times
 void sleep_ms(double ms);              // a short pause (scan-line waits)
@@ -320,6 +325,12 @@ bool platform_start(int argc, char** argv);
 // its standard error (the browser's console in the page).
 void host_message(const std::string& line);
 void on_close(bool (*handler)());
+// The hide handler runs when the host may end the program unseen, without
+// a close (the page hidden, or left for another address, where the browser
+// may throw it away at any time later), at the first keyboard poll after,
+// as the close handler runs; the game then goes on where it was. The
+// window and the scripted runner never ask for it.
+void on_hide(void (*handler)());
 
 // A failure the game cannot go on from: the message on the cleared text
 // console (grey on black, from row 10, wrapped at 80 columns) and as

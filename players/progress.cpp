@@ -173,22 +173,27 @@ void restore_found_words(const std::string& progress_line, WordList& found) {
     sort_words(found);
 }
 
-bool SAVEWORDS(bool quiet) {
-    blank_typed_word();
+namespace {
+
+enum class Written { Nothing, Words, Failed };
+
+// What SAVEWORDS writes, with nothing on the screen: Failed with
+// save_failed saying why.
+Written write_puzzle_words() {
     save_failed.clear();
     // A puzzle on a typed word is never saved, whatever comes, even when
     // the word is one of the master words: its line holds that master
     // word's own puzzle.
-    if (!flags.new_word || flags.custom_puzzle) return true;
-    if (player.initials.empty()) return true;
+    if (!flags.new_word || flags.custom_puzzle) return Written::Nothing;
+    if (player.initials.empty()) return Written::Nothing;
     const std::string name = progress_file_name(player.initials);
-    if (!player_file_present(name)) return true;
+    if (!player_file_present(name)) return Written::Nothing;
     // The master word's slots (the whole word, so a master word that
     // begins another never takes its line); none, nothing to write.
     std::vector<int> slots;
     for (int i = 1; i <= MASTER_WORDS; ++i)
         if (!puzzle.puzzle_master.empty() && master_word(i) == puzzle.puzzle_master) slots.push_back(i);
-    if (slots.empty()) return true;
+    if (slots.empty()) return Written::Nothing;
 
     // The file as it is now, with the puzzle's line in the master word's
     // place and every other line as it stands.
@@ -206,13 +211,26 @@ bool SAVEWORDS(bool quiet) {
     }
     if (!saved) {
         save_failed = name + " cannot be " + step + ": " + dos_error_text(dos_error_code(why));
-        notice("  NOT SAVED  ", true);
-        return false;
+        return Written::Failed;
     }
     // The table follows the file: only what was written counts as saved.
     for (int i : slots) set_progress_line(i, line);
-    if (!quiet) notice(" WORDS SAVED ", false);
+    return Written::Words;
+}
+
+}  // namespace
+
+bool SAVEWORDS(bool quiet) {
+    blank_typed_word();
+    const Written written = write_puzzle_words();
+    if (written == Written::Failed) {
+        notice("  NOT SAVED  ", true);
+        return false;
+    }
+    if (written == Written::Words && !quiet) notice(" WORDS SAVED ", false);
     return true;
 }
+
+bool save_words_unseen() { return write_puzzle_words() != Written::Failed; }
 
 const std::string& save_failure() { return save_failed; }

@@ -56,6 +56,11 @@ void restore_found_words(const std::string& progress_line, WordList& found);
 // (with a beep) in its place, quiet or not, leaves the file as it was and
 // answers false; save_failure() then says why, naming the file.
 bool SAVEWORDS(bool quiet);
+// The same words written as SAVEWORDS writes them, with nothing drawn or
+// sounded and the typed word left as it is: the page hidden or left, which
+// the browser may throw away unseen. False when they could not be written
+// (save_failure() says why).
+bool save_words_unseen();
 const std::string& save_failure();
 
 // The temporary copy that a progress file is written to before it takes

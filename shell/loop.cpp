@@ -67,6 +67,14 @@ bool close_handler() {
     END_PROGRAM();
 }
 
+// The page hidden or left for another address, where the browser may throw
+// it away without a close: the puzzle's words saved as a quit saves them,
+// unseen; the game goes on where it was, and a quit later saves again (or
+// asks, should that save fail).
+void hide_handler() {
+    if (flags.puzzle_started) save_words_unseen();
+}
+
 // Key N: the roster; true when a player was chosen.
 bool new_player() {
     ROSTER();
@@ -236,6 +244,7 @@ void END_PROGRAM() {
 
 void COMMANDLOOP() {
     on_close(close_handler);
+    on_hide(hide_handler);
     player_selection();
     enter_idle();
     for (;;) {

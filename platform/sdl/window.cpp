@@ -23,9 +23,6 @@
 
 namespace {
 
-// A new picture reaches the screen at most this often while the game works
-// or sleeps (one frame at 60 Hz); a wait for a key shows it at once.
-constexpr auto FRAME = std::chrono::microseconds(16667);
 // While the program works between polls, host events are taken in this often.
 constexpr auto PUMP_EVERY = std::chrono::milliseconds(2);
 // So long without a sound, a wait for a key closes the audio device.
@@ -33,26 +30,29 @@ constexpr auto SOUND_REST = std::chrono::seconds(10);
 
 SDL_Window* window = nullptr;
 
-uint64_t presented_generation = 0;
-bool picture_stale = true;   // the window needs drawing whatever the game did
-SteadyClock::time_point last_present;
+// What the window shows; a changed picture reaches it as the one present
+// policy of the back ends says (platform/backend.h).
+Presented shown;
 SteadyClock::time_point last_pump;
 
-bool picture_changed() { return picture_stale || display_generation() != presented_generation; }
+double ms_of(SteadyClock::time_point at) {
+    return std::chrono::duration<double, std::milli>(at.time_since_epoch()).count();
+}
 
 void present(SteadyClock::time_point now) {
-    presented_generation = display_generation();
-    if (picture_stale) sdl_picture_whole();
-    picture_stale = false;
-    last_present = now;
+    if (shown.stale) sdl_picture_whole();
+    mark_presented(shown, ms_of(now));
     sdl_picture_present();
 }
 
-// Presents when the picture changed and a frame has passed since the last
-// one. Returns the time until a pending picture is due (zero: nothing waits).
-SteadyClock::duration present_if_due(SteadyClock::time_point now) {
-    if (!picture_changed()) return {};
-    if (now - last_present < FRAME) return FRAME - (now - last_present);
+// Presents a changed picture when it is due at this moment of the game.
+// Returns the time until one still to show is due (zero: nothing waits).
+SteadyClock::duration present_if_due(SteadyClock::time_point now, PresentMoment moment) {
+    const double due = present_due_in(shown, moment, ms_of(now));
+    if (due < 0) return {};
+    if (due > 0)
+        return std::max(SteadyClock::duration(1), std::chrono::duration_cast<SteadyClock::duration>(
+                                                       std::chrono::duration<double, std::milli>(due)));
     present(now);
     return {};
 }
@@ -61,7 +61,7 @@ void toggle_full_screen() {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The pointer stays on view, full screen too: a click plays.
-    picture_stale = true;
+    shown.stale = true;
 }
 
 void read_host_locks() {
@@ -234,7 +234,7 @@ void take_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
-            picture_stale = true;  // shown again or resized: drawn anew
+            shown.stale = true;  // shown again or resized: drawn anew
             break;
         default:
             break;
@@ -273,7 +273,7 @@ int whole_ms_up(SteadyClock::duration d) {
 void sdl_wait_until(SteadyClock::time_point deadline) {
     for (;;) {
         auto now = SteadyClock::now();
-        auto pending = present_if_due(now);
+        auto pending = present_if_due(now, PresentMoment::Sleep);
         if (now >= deadline) break;
         auto left = deadline - now;
         // Opening the audio device takes a tenth of a second: not while a
@@ -314,7 +314,7 @@ void backend_idle_poll() {
     const auto now = SteadyClock::now();
     if (now - last_pump < PUMP_EVERY) return;
     take_events();
-    present_if_due(now);
+    present_if_due(now, PresentMoment::Work);
     sdl_sound_rest(now);
 }
 
@@ -325,7 +325,7 @@ void backend_idle_poll() {
 // and the next long wait or sound opens it again.
 void backend_wait_key(double ms) {
     auto now = SteadyClock::now();
-    if (picture_changed()) present(now);
+    present_if_due(now, PresentMoment::WaitForKey);
     int timeout = ms < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(ms)));
     const auto device_rest = sdl_sound_rest(now);
     if (device_rest.count() > 0) {
@@ -383,7 +383,7 @@ bool call_the_printer(std::function<bool()> work) {
     if (!thread) return call.work();
     while (!call.done.load()) {
         int ms = PRINTER_LOOK_MS;
-        const auto pending = present_if_due(SteadyClock::now());
+        const auto pending = present_if_due(SteadyClock::now(), PresentMoment::Sleep);
         if (pending.count() > 0) ms = std::min(ms, std::max(1, whole_ms_up(pending)));
         wait_for_event(ms);
     }
@@ -450,9 +450,7 @@ bool platform_start(int argc, char** argv) {
     read_host_locks();
     // Nothing is drawn yet: the first wait or poll shows the game's first
     // picture at once, the title in the window's first present.
-    auto now = SteadyClock::now();
-    last_present = now - FRAME;
-    last_pump = now;
+    last_pump = SteadyClock::now();
     return true;
 }
 
@@ -467,7 +465,7 @@ bool backend_folder_lock(const std::string& folder, FileError& error) { return h
 void backend_fatal_end() {
     if (window) {
         key_buffer_clear();
-        picture_stale = true;
+        shown.stale = true;
         while (!close_requested() && key_buffer_empty()) backend_wait_key(-1);
     }
     platform_exit(FATAL_EXIT_STATUS);

@@ -1,8 +1,9 @@
 // The game in a web page: the screen in a canvas, the keys of the page, the
 // clock, the waits, the speaker through the page's audio, the printer
 // through the browser's print dialog, and the player's files kept in the
-// browser's storage. The page's own script (platform/web/library.js) does
-// what only the browser can; this file decides when.
+// browser's storage. The page's own script (platform/web/page/*.js,
+// reached through platform/web/library.js) does what only the browser
+// can; this file decides when.
 //
 // Where the game waits it sleeps in the browser's event loop: a wait for a
 // key runs nothing until a key, the page's close or the wait's own deadline
@@ -10,23 +11,18 @@
 // (the custom word search) runs at full speed and hands the browser control
 // every few milliseconds, so that the page takes keys and draws.
 //
-// A test may drive the page instead of a player (the page's test hook): the
-// keys then come from a key script on the virtual clock of the scripted
-// runner, at the same polls as there, so that the page draws the runner's
-// screens, plays its sounds and prints its lines; everything else (the
-// canvas, the files and their storage, the sound, the printout) is the
-// player's page as it is.
+// A test may drive the page instead of a player: the calls of its test
+// hook (test_hook.cpp, test_*) are where a test's page parts from a
+// player's; on a player's page each does nothing.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "platform/headless/scripted.h"
 #include "platform/web/web_backend.h"
 
 extern "C" {
@@ -41,9 +37,6 @@ int lexaton_web_can_print();
 void lexaton_web_print(const char* text, int length);
 double lexaton_web_sound_rate(double rate);
 double lexaton_web_sound(const float* samples, int count, int tail);
-char* lexaton_web_test_script();
-void lexaton_web_test_shot(const char* name, double polls, double last_poll_ms);
-void lexaton_web_test_log(int which, const char* line, int length);
 void lexaton_web_ended(int status);
 double lexaton_web_sound_gap();
 }
@@ -52,30 +45,14 @@ namespace {
 
 // The browser gets control at least this often while the game works.
 constexpr double YIELD_MS = 4;
-// A new picture reaches the canvas at most this often while the game
-// sleeps (one frame at 60 Hz), or works between its keyboard polls (the
-// custom word search, whose words come faster than anyone reads them: each
-// picture the browser draws is time the search does not get); a wait for a
-// key shows it at once.
-constexpr double FRAME_MS = 1000.0 / 60;
-constexpr double WORKING_FRAME_MS = 50;
 constexpr int MOST_RECTS = 16;
-// The logs a test reads: the tones and rests, the printed lines.
-constexpr int SOUND_LOG = 0, PRINTER_LOG = 1;
 
-bool scripted = false;  // a test drives the page
 bool page_closing = false;
-// The keyboard polls of work between its steps (not of waits for a key),
-// and when the last one came: a test's measure of the custom word search,
-// which polls once a candidate.
-double work_polls = 0;
-double last_work_poll_ms = 0;
-PrinterState printer_state = PrinterState::Ready;  // the test's printer
 
 double last_yield = 0;
-double last_present = -1e9;
-uint64_t presented_generation = 0;
-bool picture_stale = true;  // nothing presented yet
+// What the canvas shows; a changed picture reaches it as the one present
+// policy of the back ends says (platform/backend.h).
+Presented shown;
 std::vector<uint32_t> screen(PAGE_BYTES), sent(PAGE_BYTES);
 std::vector<uint8_t> rgba(PAGE_BYTES * 4);
 
@@ -85,10 +62,9 @@ std::string printout;
 double now_ms() { return emscripten_get_now(); }
 
 void present() {
-    presented_generation = display_generation();
     render_display(screen.data());
     ScreenRect rects[MOST_RECTS];
-    const int count = screen_areas(picture_stale, sent.data(), screen.data(), rects, MOST_RECTS);
+    const int count = screen_areas(shown.stale, sent.data(), screen.data(), rects, MOST_RECTS);
     for (int i = 0; i < count; ++i) {
         const ScreenRect& r = rects[i];
         for (int y = r.y; y < r.y + r.h; ++y)
@@ -103,46 +79,18 @@ void present() {
         lexaton_web_present(rgba.data(), r.x, r.y, r.w, r.h);
     }
     sent.swap(screen);
-    picture_stale = false;
-    last_present = now_ms();
+    mark_presented(shown, now_ms());
 }
 
-bool picture_changed() { return picture_stale || display_generation() != presented_generation; }
+void present_if_due(PresentMoment moment) {
+    if (present_due_in(shown, moment, now_ms()) == 0) present();
+}
 
 // The browser's turn: its events (keys, the close) are taken in meanwhile.
 void hand_over() {
-    if (picture_changed() && now_ms() - last_present >= WORKING_FRAME_MS) present();
+    present_if_due(PresentMoment::Work);
     lexaton_web_yield();
     last_yield = now_ms();
-}
-
-// The script's lines at a poll that finds no key; when it has run out the
-// test closes the game, as the runner does, and again whenever the game
-// stayed after a close.
-void take_script_lines() {
-    const ScriptState state = scripted_take_lines();
-    if (state == ScriptState::JustEnded || (state == ScriptState::Ended && !close_requested())) request_close();
-}
-
-void test_shot(const std::string& name) {
-    present();
-    lexaton_web_test_shot(name.c_str(), work_polls, last_work_poll_ms);
-}
-
-// A poll of the test's: the script's lines, a millisecond of its clock.
-void scripted_poll() {
-    take_script_lines();
-    scripted_advance_ms(1.0);
-    if (now_ms() - last_yield >= YIELD_MS) hand_over();
-}
-
-void test_printer(PrinterState state) { printer_state = state; }
-
-// A power cut in the middle of the game: nothing more happens, nothing is
-// written; the page stays as it was.
-void test_kill() {
-    lexaton_web_ended(137);
-    for (;;) lexaton_web_wait(-1, 0);
 }
 
 // The speaker's voice, kept from one sound to the next so that a sound
@@ -188,6 +136,12 @@ std::vector<float> speaker_samples(const std::vector<Note>& notes, double gap) {
 
 }  // namespace
 
+void web_present() { present(); }
+
+void web_hand_over_if_due() {
+    if (now_ms() - last_yield >= YIELD_MS) hand_over();
+}
+
 extern "C" {
 
 // Where the page puts a key event's code and key (32 bytes each, UTF-8)
@@ -197,19 +151,19 @@ EMSCRIPTEN_KEEPALIVE char* lexaton_web_key_text() {
     return text;
 }
 
-// A key of the page (platform/web/library.js): true when the game took it,
-// so that the browser does nothing more with it (no scrolling, none of its
-// own shortcuts).
+// A key of the page (platform/web/page/keys.js): true when the game took
+// it, so that the browser does nothing more with it (no scrolling, none of
+// its own shortcuts); a key the game never uses is left to the browser.
 EMSCRIPTEN_KEEPALIVE int lexaton_web_key(const char* code, const char* key, int shift, int ctrl, int alt,
                                          int caps, int num) {
     set_host_locks(caps != 0, num != 0);
     const PcKey pc = web_pc_key(code, key);
-    if (pc == PcKey::None) return 0;
-    if (scripted) return 1;  // the script gives the keys
     KeyMods mods;
     mods.shift = shift != 0;
     mods.ctrl = ctrl != 0;
     mods.alt = alt != 0;
+    if (!web_key_is_the_games(pc, mods)) return 0;
+    if (test_gives_keys()) return 1;
     key_press(pc, mods);  // repeats too, as the keyboard's typematic gave them
     return 1;
 }
@@ -222,87 +176,67 @@ EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
     request_close();
 }
 
+// The page is hidden or left for another address (kept in the browser's
+// back-forward cache, which may throw it away unseen): the game saves what
+// a close would at its next poll, which comes at once from a wait for a
+// key or the work's hand-over to the browser, and goes on.
+EMSCRIPTEN_KEEPALIVE void lexaton_web_hide() { request_hide(); }
+
 }  // extern "C"
 
-ClockReading backend_clock() { return scripted ? scripted_clock() : host_clock_reading(); }
+ClockReading backend_clock() {
+    ClockReading reading;
+    if (test_clock(reading)) return reading;
+    return host_clock_reading();
+}
 
 void backend_idle_poll() {
-    if (scripted) {
-        ++work_polls;
-        last_work_poll_ms = now_ms();
-        scripted_poll();
-        return;
-    }
-    if (now_ms() - last_yield >= YIELD_MS) hand_over();
+    if (test_poll(true)) return;
+    web_hand_over_if_due();
 }
 
 void backend_wait_key(double ms) {
-    if (scripted) {
-        // As in the runner: a wait for a key is a poll that finds none.
-        scripted_poll();
-        return;
-    }
-    if (picture_changed()) present();
+    if (test_poll(false)) return;
+    present_if_due(PresentMoment::WaitForKey);
     lexaton_web_wait(ms < 0 ? -1 : ms, 1);
     last_yield = now_ms();
 }
 
 void backend_sleep(double ms) {
-    if (scripted) {
-        scripted_wait_begins();
-        scripted_advance_ms(ms);
-        if (now_ms() - last_yield >= YIELD_MS) hand_over();
-        return;
-    }
+    if (test_sleep(ms)) return;
     const double end = now_ms() + (ms > 0 ? ms : 0);
     for (;;) {
+        present_if_due(PresentMoment::Sleep);
         const double now = now_ms();
-        if (picture_changed()) {
-            if (now - last_present >= FRAME_MS) present();
-        }
         double left = end - now;
         if (left <= 0 || page_closing) break;
         // A picture still to show comes at its frame, within the sleep.
-        if (picture_changed()) left = std::min(left, std::max(1.0, last_present + FRAME_MS - now));
+        const double due = present_due_in(shown, PresentMoment::Sleep, now);
+        if (due >= 0) left = std::min(left, std::max(1.0, due));
         lexaton_web_wait(left, 0);
     }
     last_yield = now_ms();
 }
 
 void backend_play(const std::vector<Note>& notes) {
-    double total_ms = 0;
-    for (const Note& n : notes) total_ms += std::max(0.0, n.ms);
-    if (scripted) {
-        scripted_wait_begins();
-        for (const Note& note : notes) {
-            if (!(note.ms > 0)) continue;
-            const bool rest = !(note.frequency > 0);
-            char line[96];
-            const int n = std::snprintf(line, sizeof line, "%.2f %s %.2f %.2f", scripted_elapsed_ms(),
-                                        rest ? "rest" : "tone", rest ? 0.0 : note.frequency, note.ms);
-            lexaton_web_test_log(SOUND_LOG, line, n);
-            scripted_advance_ms(note.ms);
-        }
-    }
+    // A test's clock has the notes' time passed at once.
+    const bool timed = test_sound(notes);
     // The page may play sound only once the player has pressed a key; until
     // then (and wherever the browser has no audio) a sound lasts as long in
     // silence.
-    double heard_ms = scripted ? 0 : total_ms;
+    double heard_ms = 0;
+    for (const Note& n : notes) heard_ms += std::max(0.0, n.ms);
     // The page's audio runs at the speaker's own rate.
     if (lexaton_web_sound_rate(SPEAKER_RATE) == SPEAKER_RATE) {
         const std::vector<float> samples = speaker_samples(notes, lexaton_web_sound_gap());
-        const double until = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), SETTLE_SAMPLES);
-        if (!scripted) heard_ms = until;
+        heard_ms = lexaton_web_sound(samples.data(), static_cast<int>(samples.size()), SETTLE_SAMPLES);
     }
-    if (heard_ms > 0 && !page_closing) backend_sleep(heard_ms);
+    if (!timed && heard_ms > 0 && !page_closing) backend_sleep(heard_ms);
 }
 
 bool backend_print_line(const std::string& text) {
     const bool ends = text.find('\f') != std::string::npos;
-    if (scripted) {
-        if (printer_state == PrinterState::Refusing) return !ends;
-        lexaton_web_test_log(PRINTER_LOG, text.data(), static_cast<int>(text.size()));
-    }
+    if (test_printer_refuses(text)) return !ends;
     printout += text;
     printout += '\n';
     if (!ends) return true;
@@ -314,24 +248,76 @@ bool backend_print_line(const std::string& text) {
 
 bool backend_printer_ready(int port) {
     if (port != 1) return false;
-    if (scripted && printer_state == PrinterState::Offline) return false;
+    if (test_printer_offline()) return false;
     return lexaton_web_can_print() != 0;
 }
 
-void backend_file_change(const char*, const std::string&) {}
+namespace {
+
+// The most of a player's file the page reads back.
+constexpr size_t MOST_FILE_BYTES = size_t{64} << 20;
+
+// The file a replace or a remove is about to change, as it was: what the
+// page's memory holds again when the browser will not keep the change.
+struct Before {
+    std::string name;
+    bool had = false;
+    std::string bytes;
+};
+Before before;
+
+void keep_before(const std::string& name) {
+    before.name = name;
+    FileError error{};
+    before.had = file_read_all(name, MOST_FILE_BYTES, before.bytes, error);
+}
+
+// A change the browser did not keep: the page's memory as it was before
+// it, the file back whole, or gone again.
+void before_kept_or_put_back(const std::string& name, bool kept) {
+    const Before was = std::move(before);
+    before = Before{};
+    if (kept || was.name != name) return;
+    if (!was.had) {
+        std::remove(name.c_str());
+        return;
+    }
+    if (std::FILE* file = std::fopen(name.c_str(), "wb")) {
+        std::fwrite(was.bytes.data(), 1, was.bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+
+// The step that makes a replace or a remove (the rename over the file, its
+// delete): what the file held is kept until the browser has the change.
+void backend_file_change(const char* operation, const std::string& name) {
+    const std::string op = operation;
+    if (op == "rename") {
+        const size_t arrow = name.find(" -> ");
+        if (arrow != std::string::npos) keep_before(name.substr(arrow + 4));
+    } else if (op == "delete") {
+        keep_before(name);
+    }
+}
 
 // The player's files live in the browser's storage: each file the game has
 // replaced goes there whole, in one step that the browser finishes or
 // leaves undone, before the game goes on; a file removed goes from there.
 // A store the browser refused for want of room (its quota) is a full disk.
+// A change the browser will not keep is undone in the page's memory too,
+// as a disk that refuses a write leaves the old file: what the game reads
+// next is what the store holds.
 bool backend_file_done(const std::string& name, FileError& error) {
     std::string bytes;
     FileError read_error{};
     int kept = 0;  // 1 kept, 0 refused, -1 refused for want of room
-    if (file_read_all(name, size_t{64} << 20, bytes, read_error))
+    if (file_read_all(name, MOST_FILE_BYTES, bytes, read_error))
         kept = lexaton_web_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     else if (read_error == FileError::NotFound)
         kept = lexaton_web_forget(name.c_str());
+    before_kept_or_put_back(name, kept > 0);
     if (kept > 0) return true;
     error = kept < 0 ? FileError::DiskFull : FileError::DiskError;
     return false;
@@ -354,39 +340,26 @@ bool backend_folder_lock(const std::string&, FileError& error) {
 
 void backend_fatal_end() {
     key_buffer_clear();
-    picture_stale = true;
-    while (!scripted && !close_requested() && key_buffer_empty()) backend_wait_key(-1);
+    shown.stale = true;
+    while (!test_gives_keys() && !close_requested() && key_buffer_empty()) backend_wait_key(-1);
     platform_exit(FATAL_EXIT_STATUS);
 }
 
 bool platform_start(int, char**) {
     set_host_locks(false, true);  // Num Lock on until the first key tells
-    if (char* text = lexaton_web_test_script()) {
-        std::vector<ScriptLine> lines;
-        std::string error;
-        const bool parsed = parse_script(text, lines, error);
-        std::free(text);
-        if (!parsed) {
-            host_message("LEXATON: the test's script: " + error);
-            return false;
-        }
-        scripted = true;
-        scripted_reset();
-        scripted_outputs(ScriptedOutputs{test_shot, test_printer, test_kill});
-        scripted_load(std::move(lines));
-    }
+    if (!test_start()) return false;
     last_yield = now_ms();
     return true;
 }
 
 void platform_exit(int status) {
-    if (scripted) scripted_end_shots();
+    test_end();
     if (!printout.empty()) {
         std::string job;
         job.swap(printout);
         lexaton_web_print(job.data(), static_cast<int>(job.size()));
     }
-    if (picture_changed()) present();
+    if (picture_changed(shown)) present();
     lexaton_web_ended(status);
     // The game is over; the page stays, with nothing running.
     for (;;) lexaton_web_wait(-1, 0);

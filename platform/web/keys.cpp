@@ -40,6 +40,23 @@ constexpr Place PLACES[] = {
 
 }  // namespace
 
+bool web_key_is_the_games(PcKey key, KeyMods mods) {
+    if (key == PcKey::None || mods.alt) return false;
+    if (mods.ctrl) {
+        // Ctrl+A, F, S, D, G, T, V and Ctrl+Q with its second key (S, D, Y)
+        // in the line editor; Ctrl+E, X, R, C in the pickers.
+        static constexpr PcKey CTRL_KEYS[] = {PcKey::A, PcKey::C, PcKey::D, PcKey::E, PcKey::F,
+                                              PcKey::G, PcKey::Q, PcKey::R, PcKey::S, PcKey::T,
+                                              PcKey::V, PcKey::X, PcKey::Y, PcKey::Left, PcKey::Right,
+                                              PcKey::End};
+        for (PcKey game : CTRL_KEYS)
+            if (key == game) return true;
+        return false;
+    }
+    // The game reads no function key by name, and F5 is the page's reload.
+    return key != PcKey::F5;
+}
+
 PcKey web_pc_key(const std::string& code, const std::string& key) {
     if (key.size() == 1) {
         const char c = key[0];

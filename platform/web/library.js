@@ -1,44 +1,27 @@
-// What only the browser can do for the page's back end (platform/web/backend.cpp):
-// sleeping in the event loop until a key or a deadline, drawing into the
-// canvas, the player's files in IndexedDB, the lock of one game per site,
-// sound through Web Audio, the print dialog. The page (index.html) sets up
-// LX, the state they share with it, before the game starts.
+// What only the browser can do for the page's back end (platform/web/backend.cpp),
+// handed to the page's own script (platform/web/page/*.js), which keeps the
+// state of each: sleeping in the event loop until a key or a deadline
+// (run.js), drawing into the canvas (picture.js), the player's files in
+// IndexedDB and the lock of one game per site (storage.js), sound through
+// Web Audio (sound.js), the print dialog (print.js), a test's script and
+// records (test.js). Here only the game's memory is read and written.
 
 mergeInto(LibraryManager.library, {
   // Sleeps until the deadline (ms; negative: none), or until a key or the
   // page's close when keys_wake is set. Nothing runs meanwhile but the
   // deadline's one timer.
   lexaton_web_wait: function(ms, keys_wake) {
-    return Asyncify.handleSleep(function(wakeUp) {
-      var done = false;
-      LX.resume = function() {
-        if (done) return;
-        done = true;
-        if (LX.timer) clearTimeout(LX.timer);
-        LX.timer = 0;
-        LX.resume = null;
-        wakeUp();
-      };
-      LX.keysWake = !!keys_wake;
-      if (ms >= 0) LX.timer = setTimeout(LX.resume, ms);
-    });
+    return Asyncify.handleSleep(function(wakeUp) { LX.sleep(ms, !!keys_wake, wakeUp); });
   },
 
-  // The browser's turn, at once: a message to ourselves comes back after
-  // the events already waiting, without the least delay of a timer.
+  // The browser's turn, at once, after the events already waiting.
   lexaton_web_yield: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      LX.yielded = wakeUp;
-      LX.channel.port2.postMessage(0);
-    });
+    return Asyncify.handleSleep(function(wakeUp) { LX.handOver(wakeUp); });
   },
 
   // The rectangle of the screen (640 x 350, R G B A bytes) into the canvas.
   lexaton_web_present: function(rgba, x, y, w, h) {
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
-    LX.context.putImageData(image, 0, 0, x, y, w, h);
-    LX.show(x, y, w, h);
-    if (LX.onPresent) LX.onPresent(x, y, w, h);
+    LX.present(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350), x, y, w, h);
   },
 
   // A file the game replaced, whole into the store; the game goes on once
@@ -68,7 +51,7 @@ mergeInto(LibraryManager.library, {
   // 1: this page holds the lock; 0: another page does; -1: no such locks.
   lexaton_web_lock_state: function() { return LX.lockState; },
 
-  lexaton_web_can_print: function() { return typeof window.print === 'function' ? 1 : 0; },
+  lexaton_web_can_print: function() { return LX.canPrint() ? 1 : 0; },
 
   lexaton_web_print: function(text, length) { LX.print(HEAPU8.slice(text, text + length)); },
 
@@ -90,13 +73,14 @@ mergeInto(LibraryManager.library, {
 
   // The test's key script, or 0 for a player's page.
   lexaton_web_test_script: function() {
-    return LX.test ? allocateUTF8(LX.test.script) : 0;
+    var script = LX.testScript();
+    return script === null ? 0 : allocateUTF8(script);
   },
   lexaton_web_test_shot: function(name, polls, last_poll_ms) { LX.shot(UTF8ToString(name), polls, last_poll_ms); },
   lexaton_web_test_log: function(which, line, length) {
     var text = '';
     for (var i = 0; i < length; i++) text += String.fromCharCode(HEAPU8[line + i]);
-    (which == 0 ? LX.test.sound : LX.test.printer).push(text);
+    LX.testLog(which, text);
   },
 
   lexaton_web_ended: function(status) { LX.end(status); },

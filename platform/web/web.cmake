@@ -1,7 +1,8 @@
 # The page (make web): the game built by emcc on the browser's back end,
 # written into LEXATON_WEB_OUT as a folder any static web host can serve:
-# index.html, lexaton.js, lexaton.wasm and data/, the game's data files as
-# the data tool built them (LEXATON_WEB_DATA, a built game folder).
+# index.html and the page's own script (platform/web/page/*.js), lexaton.js,
+# lexaton.wasm and data/, the game's data files as the data tool built them
+# (LEXATON_WEB_DATA, a built game folder).
 set(LEXATON_WEB_DATA "" CACHE PATH "a built game folder, whose data files the page serves")
 set(LEXATON_WEB_OUT ${CMAKE_BINARY_DIR}/page CACHE PATH "where the page is written")
 if(NOT IS_DIRECTORY "${LEXATON_WEB_DATA}")
@@ -32,12 +33,23 @@ set(LEXATON_WEB_DATA_FILES "")
 set(web_data_copies "")
 foreach(file IN LISTS web_data)
   get_filename_component(name ${file} NAME)
-  string(APPEND LEXATON_WEB_DATA_FILES "'${name}', ")
+  string(APPEND LEXATON_WEB_DATA_FILES "${name} ")
   list(APPEND web_data_copies ${LEXATON_WEB_OUT}/data/${name})
   add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/data/${name}
                      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${LEXATON_WEB_OUT}/data/${name}
                      DEPENDS ${file} VERBATIM)
 endforeach()
-string(REGEX REPLACE ", $" "" LEXATON_WEB_DATA_FILES "${LEXATON_WEB_DATA_FILES}")
+string(STRIP "${LEXATON_WEB_DATA_FILES}" LEXATON_WEB_DATA_FILES)
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/index.html.in ${LEXATON_WEB_OUT}/index.html @ONLY)
-add_custom_target(web_data ALL DEPENDS ${web_data_copies})
+
+# The page's script, a file for each of its parts, beside it as it is.
+file(GLOB web_scripts LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*.js)
+set(web_script_copies "")
+foreach(file IN LISTS web_scripts)
+  get_filename_component(name ${file} NAME)
+  list(APPEND web_script_copies ${LEXATON_WEB_OUT}/${name})
+  add_custom_command(OUTPUT ${LEXATON_WEB_OUT}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${LEXATON_WEB_OUT}/${name}
+                     DEPENDS ${file} VERBATIM)
+endforeach()
+add_custom_target(web_data ALL DEPENDS ${web_data_copies} ${web_script_copies})

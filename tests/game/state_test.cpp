@@ -5,10 +5,9 @@
 #include "game/sound.h"
 #include "game/state.h"
 #include "platform/headless/testing.h"
+#include "platform/services.h"
 
 namespace {
-
-constexpr double TICK_MS = 65536.0 * 1000.0 / 1193182.0;
 
 TEST(GameState, OneResetPutsEveryPieceBackAsAtStart) {
     puzzle.current_master = "CRATE";

@@ -309,6 +309,50 @@ TEST(KeysDeathTest, TheCloseComesAtTheNextKeyPollAndTheEndFailsATest) {
                 "^asked 1\nwent on\nasked 2\n" + ended);
 }
 
+int hides = 0;
+void hidden() { ++hides; }
+
+// The page hidden during a wait and a sound: the hide handler runs at the
+// next keyboard poll, once, before that poll takes the key waiting; the
+// game goes on. A close asked for with it comes after it.
+TEST(Keys, AHideComesAtTheNextKeyPollOnceAndTheGameGoesOn) {
+    headless_reset();
+    hides = 0;
+    on_hide(hidden);
+    ASSERT_TRUE(headless_queue_key("A"));
+    request_hide();
+    wait_tick_changes(2);
+    TONE(440, 1);
+    EXPECT_EQ(hides, 0) << "a wait or a sound is no keyboard poll";
+    int16_t character = 0, scan = 0;
+    key_take(character, scan);
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(character, 'A');
+    key_take(character, scan);
+    EXPECT_EQ(hides, 1) << "one hide, one run of the handler";
+    request_hide();
+    request_hide();
+    key_take(character, scan);
+    EXPECT_EQ(hides, 2);
+    EXPECT_FALSE(close_requested());
+}
+
+void hide_and_close() {
+    on_hide([] { std::fprintf(stderr, "hidden\n"); });
+    on_close(closing);
+    request_hide();
+    request_close();
+    int16_t character = 0, scan = 0;
+    key_take(character, scan);
+}
+
+TEST(KeysDeathTest, AHideAskedWithACloseComesFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    headless_reset();
+    EXPECT_EXIT(hide_and_close(), ::testing::ExitedWithCode(HEADLESS_TEST_EXIT),
+                "^hidden\nclosed 1 time\\(s\\)\nlexaton test: the program ended during a test \\(status 0\\)\n$");
+}
+
 }  // namespace
 
 // A wait for a key until a second of the day: a poll of 1 ms a turn, the

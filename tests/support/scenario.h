@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"  // TICK_MS
+
 using Page = std::vector<uint8_t>;  // 640 x 350 colour numbers
 
 struct Sound {
@@ -75,8 +77,6 @@ bool same_region(const Page& a, const Page& b, int x1, int y1, int x2, int y2);
 
 // Tones of the given frequency (to 0.01 Hz), in order.
 std::vector<Sound> tones_at(const GameRun& run, double frequency);
-
-constexpr double TICK_MS = 65536.0 * 1000.0 / 1193182.0;
 
 // A key line for each character of a word typed on the tiles: walks the
 // cursor from tile 1 and takes each letter from a tile not used yet.

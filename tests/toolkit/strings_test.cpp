@@ -198,7 +198,7 @@ TEST(Elapsed, ClockDifferences) {
 }
 
 TEST_F(Toolkit, WaitsCountTickChanges) {
-    const double tick = 65536.0 * 1000.0 / 1193182.0;
+    const double tick = TICK_MS;
     struct Case { const char* what; void (*wait)(); double min_ms, max_ms; };
     const Case cases[] = {
         {"WAITSECONDS 0", [] { WAITSECONDS(0); }, 0, 0},
@@ -220,7 +220,7 @@ TEST_F(Toolkit, WaitsCountTickChanges) {
 TEST_F(Toolkit, AWaitRunsOnOverMidnight) {
     // Ten ticks before midnight: the counter returns to 0 during the wait,
     // which still lasts its 18 changes.
-    const double tick = 65536.0 * 1000.0 / 1193182.0;
+    const double tick = TICK_MS;
     headless_set_clock(2026, 1, 1, 86400000.0 - 10 * tick + 1);
     const int32_t before = TICKCOUNT();
     WAITSECONDS(1);

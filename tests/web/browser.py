@@ -49,13 +49,21 @@ Quiet.extensions_map[".wasm"] = "application/wasm"
 Quiet.extensions_map[".js"] = "text/javascript"
 
 
+class Cacheable(Quiet):
+    """As a static host serves: a page the browser may keep (in its
+    back-forward cache too, which a no-store page never enters)."""
+
+    def end_headers(self):
+        http.server.SimpleHTTPRequestHandler.end_headers(self)
+
+
 class Server:
     """Serves a folder on 127.0.0.1 (at a free port unless given) until
     stopped. The site is the port: a page served again at the same port finds
     the same browser store."""
 
-    def __init__(self, folder, port=0):
-        handler = functools.partial(Quiet, directory=folder)
+    def __init__(self, folder, port=0, cacheable=False):
+        handler = functools.partial(Cacheable if cacheable else Quiet, directory=folder)
         socketserver.ThreadingTCPServer.allow_reuse_address = True
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True

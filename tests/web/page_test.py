@@ -395,6 +395,46 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_a_page_left_for_another_address_keeps_the_puzzles_words(self):
+        # Words found in INSTEAD and not yet saved, then the tab goes to
+        # another address (the page kept in the browser's back-forward
+        # cache, its game asleep, no close) and is closed there: the words
+        # were saved as the page was left. A page that comes back from
+        # that cache goes on where it was.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            lines = f.read().splitlines()
+        played = "\n".join(lines[:lines.index("# NIDS, not in the dictionary: the buzz")]) + "\n"
+        folder = game_folder(self.work)
+        want = runner_run(played + "close\n", folder, self.work).files
+        server = browser.Server(PAGE, cacheable=True)
+        chrome = browser.Browser()
+        try:
+            tab = chrome.new_tab(server.url("index.html?test"))
+            tab.wait_for("window.LX && typeof LX.startTest === 'function'")
+            tab.evaluate("LX.startTest(%s)" % json.dumps({"script": played + "shot waiting\nwait 100000s\n"}))
+            tab.wait_for("!!LX.test.digests.waiting")
+            tab.evaluate("window.shown = []; addEventListener('pageshow', e => shown.push(e.persisted))")
+            tab.navigate("about:blank")
+            tab.wait_for("location.href === 'about:blank'")
+            tab.call("Page.navigateToHistoryEntry",
+                     entryId=tab.call("Page.getNavigationHistory")["entries"][0]["id"])
+            tab.wait_for("window.shown && shown.length > 0")
+            self.assertEqual(tab.evaluate("shown"), [True], "the page did not come from the cache")
+            self.assertIsNone(tab.evaluate("LX.ended"), "the game did not go on")
+            tab.navigate("about:blank")
+            tab.wait_for("location.href === 'about:blank'")
+            tab.call("Page.close")
+            tab.close()
+            time.sleep(0.5)
+            reader = chrome.new_tab(server.url("index.html?test"))
+            reader.wait_for("window.LX && typeof LX.startTest === 'function'")
+            stored = decoded(reader.evaluate(STORED_FILES, await_promise=True))
+            self.assertEqual(want["AB.SCR"], stored.get("AB.SCR"), "the puzzle's words were not kept")
+            reader.close()
+        finally:
+            chrome.close()
+            server.stop()
+
     def test_a_save_the_browser_will_not_keep_is_no_save(self):
         # The browser refuses the new player's progress file (its storage
         # full): the game is told the file cannot be written, as of a full
@@ -409,6 +449,52 @@ class PageTest(unittest.TestCase):
             self.assertIn("AB.SCR cannot be written: DISK FULL", chrome.tab.console())
         finally:
             chrome.close()
+
+    def test_a_change_the_browser_will_not_keep_leaves_the_pages_files_as_before(self):
+        # The browser's storage full (a quota of one byte, set before the
+        # page opens it): each change the game makes is refused, and the
+        # page's memory keeps the old file as a disk that refuses a write
+        # does, so that what the game reads next is what the store holds.
+        with open(os.path.join(REPLAYS, "first-game.script")) as f:
+            lines = f.read().splitlines()
+        words = lines[lines.index("key 1") + 1:lines.index("# NIDS, not in the dictionary: the buzz")]
+        first = "type ab\nkey Enter\nkey 1\n"
+        cases = (
+            ("a player added", None, first),
+            ("a word added", first, "key 1\nkey D\nkey A\ntype egad\nkey Enter\nkey Y\nkey Enter\nkey Q\nkey Y\n"),
+            ("a word deleted", first, "key 1\nkey D\nkey D\ntype gander\nkey Enter\nkey Y\nkey Enter\nkey Q\nkey Y\n"),
+            ("the puzzle's words saved", first, "key 1\n" + "\n".join(words) + "\nclose\n"),
+        )
+        origin = self.server.url("")[:-1]
+        for what, setup, action in cases:
+            with self.subTest(what):
+                profile = tempfile.mkdtemp(dir=self.work, prefix="profile-")
+                # A first start: the release's dictionary, nothing stored.
+                with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
+                    before_files, before_stored = {"LEXATON.DIC": f.read()}, {}
+                if setup:
+                    chrome = browser.Browser(profile)
+                    try:
+                        page_start(chrome.tab, self.server, setup + "key Q\nkey Y\n")
+                        run = page_finish(chrome.tab)
+                        before_files, before_stored = run.files, run.stored
+                    finally:
+                        chrome.close()
+                    self.assertIn("AB.SCR", before_stored)
+                # A browser of its own on the same profile: the quota holds
+                # for a store opened after it is set.
+                chrome = browser.Browser(profile)
+                try:
+                    chrome.tab.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
+                    page_start(chrome.tab, self.server, action)
+                    got = page_finish(chrome.tab)
+                    self.assertIn("could not be kept in the browser", chrome.tab.console())
+                    self.assertEqual(sorted(before_files), sorted(got.files), "the page's files")
+                    for name in before_files:
+                        self.assertEqual(before_files[name], got.files[name], name + " in the page's memory")
+                    self.assertEqual(before_stored, got.stored, "the browser's store")
+                finally:
+                    chrome.close()
 
     def test_a_second_tab_is_told_the_game_runs_and_ends(self):
         chrome, tab = player_page(self.server)
@@ -427,8 +513,10 @@ class PageTest(unittest.TestCase):
 
     def test_the_games_keys_stay_in_the_game(self):
         # Every key the game reads is kept from the browser (no scrolling,
-        # no shortcut of its own); a key the PC had not stays the browser's;
-        # Alt+Enter is the page's full screen, not a key of the game's.
+        # no shortcut of its own); a key the PC had not, and one the game
+        # never uses (the browser's reload, back, address bar), stays the
+        # browser's; Alt+Enter is the page's full screen, not a key of the
+        # game's.
         chrome, tab = player_page(self.server)
         try:
             tab.evaluate("window.kept = {}; addEventListener('keydown', e => kept[e.code] = e.defaultPrevented)")
@@ -436,14 +524,60 @@ class PageTest(unittest.TestCase):
             for code, key, number, modifiers in (("F1", "F1", 112, 0), ("ArrowDown", "ArrowDown", 40, 0),
                                                  ("PageDown", "PageDown", 34, 0), ("Tab", "Tab", 9, 0),
                                                  ("Backspace", "Backspace", 8, 0), ("KeyS", "s", 83, ctrl),
-                                                 ("F12", "F12", 123, 0)):
+                                                 ("F12", "F12", 123, 0), ("F5", "F5", 116, 0),
+                                                 ("KeyL", "l", 76, ctrl)):
                 tab.key(code, key, number, None, modifiers)
             kept = tab.evaluate("kept")
             for code in ("F1", "ArrowDown", "PageDown", "Tab", "Backspace", "KeyS"):
                 self.assertTrue(kept.get(code), code + " reached the browser")
-            self.assertFalse(kept.get("F12"), "F12 is the browser's")
+            for code in ("F12", "F5", "KeyL"):
+                self.assertIs(kept.get(code), False, code + " is the browser's")
             tab.key("Enter", "Enter", 13, None, alt)
             self.assertTrue(tab.wait_for("document.fullscreenElement !== null", seconds=5))
+            # Alt+Left is the browser's way back, to the tab's first page.
+            tab.key("ArrowLeft", "ArrowLeft", 37, None, alt)
+            tab.wait_for("location.href === 'about:blank'", seconds=10)
+        finally:
+            chrome.close()
+
+    def test_the_whole_picture_is_on_view_and_sharp_at_every_pixel_ratio(self):
+        # A landscape window, where the picture fills the height: its edge
+        # rows are on view, nothing of the page over them. Then the
+        # display's pixel ratio alone changes (the window on another
+        # monitor): the picture is fitted again to the new display pixels.
+        # Headless chromium changes the ratio without telling the page's
+        # media queries, so the test tells the page's own query of the
+        # ratio, as a browser does.
+        chrome = browser.Browser()
+        tab = chrome.tab
+        try:
+            tab.call("Page.addScriptToEvaluateOnNewDocument", source="""
+              window.queries = [];
+              const matchMedia = window.matchMedia.bind(window);
+              window.matchMedia = text => { const query = matchMedia(text); queries.push([text, query]); return query; };""")
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            on_view = """(() => {
+              const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
+              const rows = [r.top + 0.5, r.bottom - 0.5];
+              return r.top >= 0 && r.bottom <= innerHeight && rows.every(y =>
+                [r.left + 1, (r.left + r.right) / 2, r.right - 1].every(x => document.elementFromPoint(x, y) === canvas));
+            })()"""
+            shown = "(() => { const c = document.getElementById('screen'); return [c.width, c.height]; })()"
+            for ratio, size in ((1, [1280, 1050]), (2, [2560, 1750])):
+                tab.call("Emulation.setDeviceMetricsOverride", width=1280, height=817, deviceScaleFactor=ratio,
+                         mobile=False)
+                tab.evaluate("""(() => {
+                  const asked = queries.filter(([text]) => /resolution/.test(text));
+                  if (asked.length) asked[asked.length - 1][1].dispatchEvent(new Event('change'));
+                })()""")
+                try:
+                    tab.wait_for("JSON.stringify(%s) === %s" % (shown, json.dumps(json.dumps(size, separators=(",", ":")))),
+                                 seconds=5)
+                except RuntimeError:
+                    self.fail("at a pixel ratio of %d the canvas is %s, not %s" % (ratio, tab.evaluate(shown), size))
+                self.assertEqual(tab.evaluate("innerHeight"), 817)
+                self.assertTrue(tab.evaluate(on_view), "the picture's edge rows are not on view at ratio %d" % ratio)
         finally:
             chrome.close()
 
