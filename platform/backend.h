@@ -220,6 +220,9 @@ bool pointer_scroll(int x, int y, int lines);
 bool pointer_scroll_scaled(double x, double y, double w, double h, int lines);
 // A script's scroll, held as pointer_press_next_poll holds a press.
 void pointer_scroll_next_poll(int x, int y, int lines);
+// Whether the line editor waits for typed text now (services.h,
+// text_entry).
+bool text_entry_open();
 // The targets that take a press on the screen now, newest first.
 struct LiveTarget {
     int x1, y1, x2, y2;  // corners inclusive

@@ -22,6 +22,8 @@ constexpr size_t MOST_TARGETS = 512;
 
 std::vector<Target> targets[2];
 bool pending = false;  // a target given since the last seal
+bool typing = false;  // the line editor waits for typed text
+
 // Presses (lines 0) and scrolls to be carried out at the next keyboard
 // poll, oldest first.
 struct Later {
@@ -176,7 +178,11 @@ std::vector<LiveTarget> live_press_targets() {
     return live;
 }
 
+void text_entry(bool open) { typing = open; }
+bool text_entry_open() { return typing; }
+
 void core_reset_pointer() {
     pointer_drop_all();
     later.clear();
+    typing = false;
 }

@@ -187,6 +187,10 @@ void press_target(int x1, int y1, int x2, int y2, const PressKeys& keys, const s
 // It belongs to its page and is drawn over as a press target is; it takes
 // no press.
 void scroll_target(int x1, int y1, int x2, int y2, KeyPair back, KeyPair on);
+// The line editor waits for typed text (true) or is done (false): a host
+// without a keyboard of its own (the page on a phone) shows its soft
+// keyboard meanwhile, whose letters, Backspace and Enter come as keys.
+void text_entry(bool open);
 
 // ---------------------------------------------------------------------------
 // Clock and random numbers.
