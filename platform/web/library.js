@@ -84,4 +84,7 @@ mergeInto(LibraryManager.library, {
   },
 
   lexaton_web_ended: function(status) { LX.end(status); },
+
+  // The line editor waits for typed text (1) or is done (0).
+  lexaton_web_typing: function(open) { if (LX.typing) LX.typing(!!open); },
 });

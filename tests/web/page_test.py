@@ -581,6 +581,77 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_a_game_by_taps_and_the_soft_keyboard_on_a_phone(self):
+        # A phone (upright, then on its side): the first player's initials typed on the
+        # phone's own keyboard (the unseen field the page focuses while the
+        # line editor waits), then only taps: the player on the roster,
+        # Choose Word, the first master word (a tap highlights, a second
+        # chooses), three tiles, the typed word (checks it: a word found), a
+        # swipe up the possible words, Quit and Yes. Each screen must be the
+        # runner's for the same presses, and so must the progress file.
+        taps = [(220, 145), (40, 271), (480, 35), (480, 35), (96, 156), (129, 156), (162, 156),
+                (200, 205), (40, 286)]
+        script = "type ab\nkey Enter\nshot typed\n"
+        script += "".join("tap %d %d\nshot tap%d\n" % (x, y, i) for i, (x, y) in enumerate(taps))
+        script += "scroll 480 150 5\nshot swiped\nkey Esc\ntap 260 328\ntap 165 126\n"
+        want = runner_run(script, game_folder(self.work), self.work)
+        for width, height in ((390, 844), (844, 390)):  # upright, then on its side
+            with self.subTest(width=width, height=height):
+                self.play_by_taps(want, taps, width, height)
+
+    def play_by_taps(self, want, taps, width, height):
+        chrome = browser.Browser()
+        tab = chrome.tab
+        try:
+            tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
+                     mobile=True)
+            tab.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            tab.wait_for("LX.typingOpen === true", seconds=30)  # the first player's initials
+
+            def touch(x, y, to_y=None):
+                box = tab.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                                   "(document.getElementById('screen').getBoundingClientRect())")
+                at = lambda gx, gy: dict(x=box[0] + (gx + 0.5) * box[2] / 640, y=box[1] + (gy + 0.5) * box[3] / 350)
+                tab.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[at(x, y)])
+                if to_y is not None:
+                    for step in range(1, 11):
+                        tab.call("Input.dispatchTouchEvent", type="touchMove",
+                                 touchPoints=[at(x, y + (to_y - y) * step / 10)])
+                tab.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+            def settles_on(name):
+                deadline = time.time() + 10
+                while tab.evaluate(CANVAS_DIGEST, await_promise=True) != want.digests[name]:
+                    if time.time() > deadline:
+                        self.fail("the page never showed the runner's screen %s%s" % (name, tab.console()))
+                    time.sleep(0.05)
+
+            touch(600, 340)  # a touch where nothing is: the phone's keyboard opens all the same
+            self.assertTrue(tab.wait_for("document.activeElement && document.activeElement.id === 'typing'",
+                                         seconds=5))
+            tab.call("Input.insertText", text="ab")
+            tab.key("Enter", "Enter", 13, "\r")
+            settles_on("typed")
+            self.assertFalse(tab.evaluate("LX.typingOpen"))
+            for i, (x, y) in enumerate(taps):
+                touch(x, y)
+                settles_on("tap%d" % i)
+            # A swipe up by five of the list's rows of 14 pixels.
+            touch(480, 150, 150 - 5 * 14 - 7)
+            settles_on("swiped")
+            tab.key("Escape", "Escape", 27)
+            time.sleep(0.5)
+            touch(260, 328)
+            touch(165, 126)
+            tab.wait_for("LX.ended !== null", seconds=10)
+            files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
+            self.assertEqual(want.files, files, "the page's player files differ from the runner's")
+            self.assertIn(b"INS,", files["AB.SCR"])
+        finally:
+            chrome.close()
+
     def test_waiting_for_a_key_runs_nothing(self):
         chrome, tab = player_page(self.server)
         try:
