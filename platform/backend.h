@@ -228,6 +228,9 @@ struct LiveTarget {
     int x1, y1, x2, y2;  // corners inclusive
     PressKeys keys;
     std::string label;
+    // Counts the drawings between two keyboard polls: the targets of one
+    // screen or dialog share it, a later drawing's are higher.
+    uint64_t drawing;
 };
 std::vector<LiveTarget> live_press_targets();
 

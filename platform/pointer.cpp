@@ -15,6 +15,7 @@ struct Target {
     std::string label;
     bool sealed = false;    // its picture taken (at the poll after it was given)
     uint64_t picture = 0;   // what its rectangle held then
+    uint64_t drawing = 0;   // the drawing it came with (those between two polls)
 };
 
 // More than any screen gives; beyond it the oldest go first.
@@ -22,6 +23,7 @@ constexpr size_t MOST_TARGETS = 512;
 
 std::vector<Target> targets[2];
 bool pending = false;  // a target given since the last seal
+uint64_t drawings = 0;  // seals that took targets in
 bool typing = false;  // the line editor waits for typed text
 
 // Presses (lines 0) and scrolls to be carried out at the next keyboard
@@ -69,6 +71,7 @@ void add_target(Target target) {
                               }),
                list.end());
     if (list.size() >= MOST_TARGETS) list.erase(list.begin());
+    target.drawing = drawings;
     list.push_back(std::move(target));
     pending = true;
 }
@@ -88,6 +91,7 @@ void press_target(int x1, int y1, int x2, int y2, const PressKeys& keys, const s
 void pointer_seal() {
     if (!pending) return;
     pending = false;
+    ++drawings;
     for (int page = 0; page < 2; ++page)
         for (Target& t : targets[page])
             if (!t.sealed) {
@@ -174,7 +178,7 @@ std::vector<LiveTarget> live_press_targets() {
     const std::vector<Target>& list = targets[page];
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (!it->scrolls && it->sealed && picture_of(page, *it) == it->picture)
-            live.push_back(LiveTarget{it->x1, it->y1, it->x2, it->y2, it->keys, it->label});
+            live.push_back(LiveTarget{it->x1, it->y1, it->x2, it->y2, it->keys, it->label, it->drawing});
     return live;
 }
 

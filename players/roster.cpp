@@ -160,7 +160,7 @@ void show_players(const std::vector<std::string>& shown) {
         row += shown[i];
         font_text(row, x, y, 4, 1);
         // The player's line, as far as the next column, is the number key.
-        key_target(x, y, x + ROW_WIDTH - 1, y + 15, static_cast<char>('0' + n), shown[i]);
+        key_target(x, y, x + ROW_WIDTH - 1, y + 15, static_cast<char>('0' + n), row.substr(1));
         if (i) numbers += '/';
         numbers += std::to_string(n);
     }

@@ -587,8 +587,9 @@ class PageTest(unittest.TestCase):
         # line editor waits), then only taps: the player on the roster,
         # Choose Word, the first master word (a tap highlights, a second
         # chooses), three tiles, the typed word (checks it: a word found), a
-        # swipe up the possible words, Quit and Yes. Each screen must be the
-        # runner's for the same presses, and so must the progress file.
+        # swipe up the possible words, Quit and Yes (upright, by the buttons
+        # that show the screen's hints below the picture). Each screen must
+        # be the runner's for the same presses, and so must the progress file.
         taps = [(220, 145), (40, 271), (480, 35), (480, 35), (96, 156), (129, 156), (162, 156),
                 (200, 205), (40, 286)]
         script = "type ab\nkey Enter\nshot typed\n"
@@ -643,8 +644,25 @@ class PageTest(unittest.TestCase):
             settles_on("swiped")
             tab.key("Escape", "Escape", 27)
             time.sleep(0.5)
-            touch(260, 328)
-            touch(165, 126)
+            buttons = "Array.from(document.querySelectorAll('#buttons button'), b => [b.textContent, " \
+                      "b.getBoundingClientRect().height, b.getBoundingClientRect().x + 5, " \
+                      "b.getBoundingClientRect().y + 5, b.offsetParent !== null])"
+            if height > width:
+                # Upright: the main screen's hints again as buttons, a finger's
+                # height each, below the picture; the quit by them.
+                shown = {b[0]: b for b in tab.evaluate(buttons)}
+                self.assertIn("<C>hoose Word", shown)
+                self.assertTrue(all(b[1] >= 48 and b[4] for b in shown.values()), shown)
+                picture_bottom = tab.evaluate("document.getElementById('screen').getBoundingClientRect().bottom")
+                self.assertTrue(all(b[3] >= picture_bottom for b in shown.values()))
+                for label in ("<Q>uit Lexaton", "<Y>es"):
+                    b = tab.wait_for("(%s).find(b => b[0] === %s)" % (buttons, json.dumps(label)), seconds=5)
+                    tab.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(x=b[2], y=b[3])])
+                    tab.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            else:
+                self.assertFalse(any(b[4] for b in tab.evaluate(buttons)), "buttons on a phone on its side")
+                touch(260, 328)
+                touch(165, 126)
             tab.wait_for("LX.ended !== null", seconds=10)
             files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
             self.assertEqual(want.files, files, "the page's player files differ from the runner's")

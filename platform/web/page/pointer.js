@@ -3,7 +3,8 @@
 // a swipe up or down, or the wheel, scrolls the list under it a line for
 // each of the list's rows it travels. While the game's line editor waits,
 // a touch device's own keyboard is opened on an unseen text field, and
-// what it types goes to the game as keys.
+// what it types goes to the game as keys. On a phone held upright the
+// screen's key hints stand again below the picture as large buttons.
 "use strict";
 (function(LX) {
   var canvas = document.getElementById('screen');
@@ -108,4 +109,23 @@
     field.value = ' ';
     if (taken) LX.wake('key');
   });
+
+  // The hints' buttons: a press of one is a press on its hint.
+  var buttons = document.getElementById('buttons');
+  LX.hints = function(text) {
+    buttons.textContent = '';
+    text.split('\n').forEach(function(line) {
+      var f = line.split(' ');
+      if (f.length < 5) return;
+      var x = (Number(f[0]) + Number(f[2])) / 2 + 0.5, y = (Number(f[1]) + Number(f[3])) / 2 + 0.5;
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = f.slice(4).join(' ');
+      button.addEventListener('click', function() {
+        LX.allowSound();
+        if (LX.running() && Module._lexaton_web_press(x, y, 640, 350)) LX.wake('key');
+      });
+      buttons.appendChild(button);
+    });
+  };
 })(window.LX = window.LX || {});
