@@ -587,20 +587,29 @@ class PageTest(unittest.TestCase):
         # line editor waits), then only taps: the player on the roster,
         # Choose Word, the first master word (a tap highlights, a second
         # chooses), three tiles, the typed word (checks it: a word found), a
-        # swipe up the possible words, Quit and Yes (upright, by the buttons
+        # swipe up the possible words, a word added to the dictionary (typed
+        # on the phone's keyboard), Quit and Yes (upright, by the buttons
         # that show the screen's hints below the picture). Each screen must
-        # be the runner's for the same presses, and so must the progress file.
+        # be the runner's for the same presses, and so must the player files,
+        # in the page and after a reload.
         taps = [(220, 145), (40, 271), (480, 35), (480, 35), (96, 156), (129, 156), (162, 156),
                 (200, 205), (40, 286)]
         script = "type ab\nkey Enter\nshot typed\n"
         script += "".join("tap %d %d\nshot tap%d\n" % (x, y, i) for i, (x, y) in enumerate(taps))
-        script += "scroll 480 150 5\nshot swiped\nkey Esc\ntap 260 328\ntap 165 126\n"
+        # A word added to the dictionary: its dialog's hints, the word on the
+        # phone's keyboard, the question's Y.
+        yes = (8 * (23 - 1) + 8 * 27 + 4, 14 * 17 + 7)
+        script += "scroll 480 150 5\nshot swiped\nkey Esc\n"
+        script += "tap 40 299\ntap 180 161\ntype zqxj\nkey Enter\nshot asked\ntap %d %d\nshot added\nkey Enter\n" % yes
+        script += "tap 260 328\ntap 165 126\n"
         want = runner_run(script, game_folder(self.work), self.work)
+        with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
+            self.assertNotEqual(want.files["LEXATON.DIC"], f.read(), "the runner added no word")
         for width, height in ((390, 844), (844, 390)):  # upright, then on its side
             with self.subTest(width=width, height=height):
-                self.play_by_taps(want, taps, width, height)
+                self.play_by_taps(want, taps, yes, width, height)
 
-    def play_by_taps(self, want, taps, width, height):
+    def play_by_taps(self, want, taps, yes, width, height):
         chrome = browser.Browser()
         tab = chrome.tab
         try:
@@ -644,6 +653,16 @@ class PageTest(unittest.TestCase):
             settles_on("swiped")
             tab.key("Escape", "Escape", 27)
             time.sleep(0.5)
+            touch(40, 299)
+            touch(180, 161)
+            tab.wait_for("LX.typingOpen && document.activeElement.id === 'typing'", seconds=5)
+            tab.call("Input.insertText", text="zqxj")
+            tab.key("Enter", "Enter", 13, "\r")
+            settles_on("asked")
+            touch(*yes)
+            settles_on("added")
+            tab.key("Enter", "Enter", 13, "\r")
+            time.sleep(0.5)
             buttons = "Array.from(document.querySelectorAll('#buttons button'), b => [b.textContent, " \
                       "b.getBoundingClientRect().height, b.getBoundingClientRect().x + 5, " \
                       "b.getBoundingClientRect().y + 5, b.offsetParent !== null])"
@@ -667,6 +686,11 @@ class PageTest(unittest.TestCase):
             files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
             self.assertEqual(want.files, files, "the page's player files differ from the runner's")
             self.assertIn(b"INS,", files["AB.SCR"])
+            # The player, the words and the dictionary kept across a reload.
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            again = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
+            self.assertEqual(want.files, again, "the player files after a reload")
         finally:
             chrome.close()
 
