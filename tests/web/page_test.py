@@ -587,7 +587,8 @@ class PageTest(unittest.TestCase):
         # line editor waits), then only taps: the player on the roster,
         # Choose Word, the first master word (a tap highlights, a second
         # chooses), three tiles, the typed word (checks it: a word found), a
-        # swipe up the possible words, a word added to the dictionary (typed
+        # swipe up the possible words, the words found printed (the print
+        # dialog), a word added to the dictionary (typed
         # on the phone's keyboard), Quit and Yes (upright, by the buttons
         # that show the screen's hints below the picture). Each screen must
         # be the runner's for the same presses, and so must the player files,
@@ -599,9 +600,12 @@ class PageTest(unittest.TestCase):
         # A word added to the dictionary: its dialog's hints, the word on the
         # phone's keyboard, the question's Y.
         yes = (8 * (23 - 1) + 8 * 27 + 4, 14 * 17 + 7)
-        script += "scroll 480 150 5\nshot swiped\nkey Esc\n"
-        script += "tap 40 299\ntap 180 161\ntype zqxj\nkey Enter\nshot asked\ntap %d %d\nshot added\nkey Enter\n" % yes
-        script += "tap 260 328\ntap 165 126\n"
+        script += "scroll 480 150 5\nshot swiped\nkey Esc\nshot unlisted\n"
+        # The words found printed: Send to Printer, YES, Print.
+        script += "tap 260 271\nshot print0\ntap 250 197\nshot print1\ntap 230 197\nshot print2\n"
+        script += "tap 40 299\nshot dictionary\ntap 180 161\ntype zqxj\nkey Enter\nshot asked\n"
+        script += "tap %d %d\nshot added\nkey Enter\nshot back\n" % yes
+        script += "tap 260 328\nshot quit\ntap 165 126\n"
         want = runner_run(script, game_folder(self.work), self.work)
         with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
             self.assertNotEqual(want.files["LEXATON.DIC"], f.read(), "the runner added no word")
@@ -652,8 +656,17 @@ class PageTest(unittest.TestCase):
             touch(480, 150, 150 - 5 * 14 - 7)
             settles_on("swiped")
             tab.key("Escape", "Escape", 27)
-            time.sleep(0.5)
+            settles_on("unlisted")
+            # The print dialog: what it would print is kept instead.
+            tab.evaluate("window.print = () => { window.printed = document.getElementById('printout').textContent; }")
+            for i, (x, y) in enumerate(((260, 271), (250, 197), (230, 197))):
+                touch(x, y)
+                settles_on("print%d" % i)
+            printed = tab.wait_for("window.printed", seconds=5)
+            self.assertIn("PLAYER: AB", printed)
+            self.assertIn("INS", printed)
             touch(40, 299)
+            settles_on("dictionary")
             touch(180, 161)
             tab.wait_for("LX.typingOpen && document.activeElement.id === 'typing'", seconds=5)
             tab.call("Input.insertText", text="zqxj")
@@ -662,7 +675,7 @@ class PageTest(unittest.TestCase):
             touch(*yes)
             settles_on("added")
             tab.key("Enter", "Enter", 13, "\r")
-            time.sleep(0.5)
+            settles_on("back")
             buttons = "Array.from(document.querySelectorAll('#buttons button'), b => [b.textContent, " \
                       "b.getBoundingClientRect().height, b.getBoundingClientRect().x + 5, " \
                       "b.getBoundingClientRect().y + 5, b.offsetParent !== null])"
@@ -681,6 +694,7 @@ class PageTest(unittest.TestCase):
             else:
                 self.assertFalse(any(b[4] for b in tab.evaluate(buttons)), "buttons on a phone on its side")
                 touch(260, 328)
+                settles_on("quit")
                 touch(165, 126)
             tab.wait_for("LX.ended !== null", seconds=10)
             files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
