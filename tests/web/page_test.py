@@ -588,7 +588,8 @@ class PageTest(unittest.TestCase):
         # Choose Word, the first master word (a tap highlights, a second
         # chooses), three tiles, the typed word (checks it: a word found), a
         # swipe up the possible words, the words found printed (the print
-        # dialog), a word added to the dictionary (typed
+        # dialog), the custom word search on a word typed on the phone's
+        # keyboard, stopped by a tap on its tiles, a word added to the dictionary (typed
         # on the phone's keyboard), Quit and Yes (upright, by the buttons
         # that show the screen's hints below the picture). Each screen must
         # be the runner's for the same presses, and so must the player files,
@@ -605,6 +606,11 @@ class PageTest(unittest.TestCase):
         script += "tap 260 271\nshot print0\ntap 250 197\nshot print1\ntap 230 197\nshot print2\n"
         script += "tap 40 299\nshot dictionary\ntap 180 161\ntype zqxj\nkey Enter\nshot asked\n"
         script += "tap %d %d\nshot added\nkey Enter\nshot back\n" % yes
+        # The custom word search on a word typed on the phone's keyboard,
+        # stopped by a tap on its tiles.
+        script += "tap 260 299\nshot custom\ntap 200 252\ntype planets\nkey Enter\nwait 2s\nshot searching\n"
+        script += "tap 200 155\n"
+        script += "wait 1s\nshot searched\n"
         script += "tap 260 328\nshot quit\ntap 165 126\n"
         want = runner_run(script, game_folder(self.work), self.work)
         with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
@@ -676,6 +682,31 @@ class PageTest(unittest.TestCase):
             settles_on("added")
             tab.key("Enter", "Enter", 13, "\r")
             settles_on("back")
+            touch(260, 299)
+            settles_on("custom")
+            touch(200, 252)
+            tab.wait_for("LX.typingOpen && document.activeElement.id === 'typing'", seconds=5)
+            tab.call("Input.insertText", text="planets")
+            tab.key("Enter", "Enter", 13, "\r")
+            # The search runs on the page's own time: only its tiles, the
+            # typed word's, are the runner's to compare, while it runs and
+            # once the tap has stopped it (the frame on the first tile).
+            def tiles_as(name, x1=66, y1=143, x2=357, y2=168):
+                part = "Array.from(LX.context.getImageData(%d, %d, %d, %d).data.filter((v, i) => i %% 4 != 3))" % (
+                    x1, y1, x2 - x1 + 1, y2 - y1 + 1)
+                rgb = want.rgb[name]
+                region = [rgb[(y * 640 + x) * 3 + c] for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                          for c in range(3)]
+                deadline = time.time() + 40
+                while tab.evaluate(part) != region:
+                    if time.time() > deadline:
+                        self.fail("the page's part of %s never was the runner's%s" % (name, tab.console()))
+                    time.sleep(0.1)
+
+            tiles_as("searching")
+            touch(200, 155)
+            tiles_as("searched")
+            self.assertFalse(tab.evaluate("LX.typingOpen"))
             buttons = "Array.from(document.querySelectorAll('#buttons button'), b => [b.textContent, " \
                       "b.getBoundingClientRect().height, b.getBoundingClientRect().x + 5, " \
                       "b.getBoundingClientRect().y + 5, b.offsetParent !== null])"
@@ -694,7 +725,7 @@ class PageTest(unittest.TestCase):
             else:
                 self.assertFalse(any(b[4] for b in tab.evaluate(buttons)), "buttons on a phone on its side")
                 touch(260, 328)
-                settles_on("quit")
+                tiles_as("quit", 40, 70, 375, 167)  # the question's window; the search's words beside it
                 touch(165, 126)
             tab.wait_for("LX.ended !== null", seconds=10)
             files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
