@@ -582,18 +582,19 @@ class PageTest(unittest.TestCase):
             chrome.close()
 
     def test_a_game_by_taps_and_the_soft_keyboard_on_a_phone(self):
-        # A phone (upright, then on its side): the first player's initials typed on the
-        # phone's own keyboard (the unseen field the page focuses while the
-        # line editor waits), then only taps: the player on the roster,
-        # Choose Word, the first master word (a tap highlights, a second
-        # chooses), three tiles, the typed word (checks it: a word found), a
-        # swipe up the possible words, the words found printed (the print
-        # dialog), the custom word search on a word typed on the phone's
-        # keyboard, stopped by a tap on its tiles, a word added to the dictionary (typed
-        # on the phone's keyboard), Quit and Yes (upright, by the buttons
-        # that show the screen's hints below the picture). Each screen must
-        # be the runner's for the same presses, and so must the player files,
-        # in the page and after a reload.
+        # A phone (upright, then on its side): the first player's initials
+        # typed on the phone's own keyboard (the unseen field the page
+        # focuses while the line editor waits), then taps: the player on the
+        # roster, Choose Word, the first master word (a tap highlights, a
+        # second chooses), three tiles, the typed word (checks it: a word
+        # found), a swipe up the possible words, the words found printed
+        # (the print dialog), a word added to the dictionary (typed on the
+        # phone's keyboard), the custom word search on a word typed there,
+        # stopped by a tap on its tiles, Quit and Yes (upright, by the
+        # buttons that show the screen's hints below the picture). Each
+        # screen must be the runner's for the same presses (the search's,
+        # which runs on the page's own time, its tiles), and so must the
+        # player files, in the page and after a reload.
         taps = [(220, 145), (40, 271), (480, 35), (480, 35), (96, 156), (129, 156), (162, 156),
                 (200, 205), (40, 286)]
         script = "type ab\nkey Enter\nshot typed\n"
