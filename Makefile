@@ -154,17 +154,18 @@ screenshot: deps-screenshot build
 deps-screenshot:
 	$(call install_missing,$(SHOT_PKGS))
 
-# The page in build/web: index.html and its script, lexaton.js, lexaton.wasm and data/,
-# ready for any static web host. The game folder's data files come from a
-# native build of the data tool (build/web-host), the page from emcc
-# (build/web-build). A node that is not Debian's finds Debian's acorn only
-# through NODE_PATH.
+# The page in build/web: index.html and its script, lexaton.js, lexaton.wasm, data/, the
+# app's manifest, icons/ and its worker sw.js, ready for any static web
+# host. The game folder's data files and the icons come from a native build
+# of the data tool (build/web-host), the page from emcc (build/web-build).
+# A node that is not Debian's finds Debian's acorn only through NODE_PATH.
 EMCC_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web: deps-web
 	cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_WINDOW=OFF
-	cmake --build build/web-host -j $(JOBS) --target game
+	cmake --build build/web-host -j $(JOBS) --target game icons
 	$(EMCC_ENV) emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
-	  -DLEXATON_WEB_DATA=$(CURDIR)/build/web-host/dist -DLEXATON_WEB_OUT=$(CURDIR)/build/web
+	  -DLEXATON_WEB_DATA=$(CURDIR)/build/web-host/dist -DLEXATON_WEB_ICONS=$(CURDIR)/build/web-host/web-icons \
+	  -DLEXATON_WEB_OUT=$(CURDIR)/build/web
 	$(EMCC_ENV) cmake --build build/web-build -j $(JOBS)
 
 # The page served on this machine only, for a quick try in a browser.

@@ -65,6 +65,10 @@ bool look_preview(const std::string& source_dir, const std::string& script, cons
 // pixels square, the layout of an icon theme): the sizes drawn by hand in
 // look/icons.txt as drawn, the others scaled from the sheet. With
 // window_icon, also the 64 x 64 picture as bytes R, G, B, A row by row,
-// written as C array text for the window to show.
-bool build_icons(const std::string& source_dir, const std::string& out_dir,
-                 const std::string& window_icon, std::string& error);
+// written as C array text for the window to show. With page_dir, also the
+// page's icons there: icon-192.png and icon-512.png, icon-maskable-512.png
+// (the tile in the middle of the title's blue, inside the part of it that
+// every launcher's shape keeps), and the favicons favicon-16.png and
+// favicon-32.png.
+bool build_icons(const std::string& source_dir, const std::string& out_dir, const std::string& window_icon,
+                 const std::string& page_dir, std::string& error);

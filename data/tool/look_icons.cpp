@@ -27,6 +27,17 @@ constexpr char kLetter = 'L';
 constexpr int kTileW = 32, kTileH = 23;
 constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kWindowIcon = 64;
+// The page's icons: the tile at the sizes a browser asks of an installed
+// page, and the maskable one, whose picture a phone's launcher cuts to its
+// own shape. A launcher keeps at least the circle of 0.4 of the icon's size
+// about its centre: the tile, 288 pixels of 512, fits within it corners and
+// all (its half-diagonal is 203.6 pixels, the circle's radius 204.8), on
+// the blue the title shows its tiles on. The small sizes the hand drew are
+// the page's favicons.
+constexpr int kPageIcons[] = {192, 512};
+constexpr int kMaskable = 512, kMaskableTile = 288;
+constexpr uint32_t kTitleBlue = 0x0000AA;
+constexpr int kFavicons[] = {16, 32};
 
 // The tile's top-left pixel on the sheet, as start-up cuts it.
 void tile_origin(char letter, int& x, int& y) {
@@ -204,10 +215,51 @@ std::string c_array(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
+// The tile on the title's blue, in the middle of a square of n pixels.
+std::vector<uint8_t> maskable(const Raster& sheet, int x0, int y0, int n, int tile) {
+    std::vector<uint8_t> out(static_cast<size_t>(n) * n * 4);
+    for (size_t i = 0; i < out.size(); i += 4) {
+        out[i] = kTitleBlue >> 16 & 0xFF;
+        out[i + 1] = kTitleBlue >> 8 & 0xFF;
+        out[i + 2] = kTitleBlue & 0xFF;
+        out[i + 3] = 255;
+    }
+    const std::vector<uint8_t> tile_rgba = scale_tile(sheet, x0, y0, tile);
+    const int at = (n - tile) / 2;
+    for (int y = 0; y < tile; ++y)
+        std::copy_n(&tile_rgba[static_cast<size_t>(y) * tile * 4], static_cast<size_t>(tile) * 4,
+                    &out[(static_cast<size_t>(at + y) * n + at) * 4]);
+    return out;
+}
+
+bool build_page_icons(const Raster& sheet, int x0, int y0, const std::vector<DrawnIcon>& drawn,
+                      const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = dir + ": cannot be made: " + ec.message();
+        return false;
+    }
+    for (int n : kPageIcons)
+        if (!write_png(dir + "/icon-" + std::to_string(n) + ".png", scale_tile(sheet, x0, y0, n), n, error))
+            return false;
+    if (!write_png(dir + "/icon-maskable-" + std::to_string(kMaskable) + ".png",
+                   maskable(sheet, x0, y0, kMaskable, kMaskableTile), kMaskable, error))
+        return false;
+    for (int n : kFavicons) {
+        const DrawnIcon* hand = nullptr;
+        for (const DrawnIcon& icon : drawn)
+            if (icon.size == n) hand = &icon;
+        const std::vector<uint8_t> rgba = hand ? drawn_rgba(*hand) : scale_tile(sheet, x0, y0, n);
+        if (!write_png(dir + "/favicon-" + std::to_string(n) + ".png", rgba, n, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool build_icons(const std::string& source_dir, const std::string& out_dir,
-                 const std::string& window_icon, std::string& error) {
+bool build_icons(const std::string& source_dir, const std::string& out_dir, const std::string& window_icon,
+                 const std::string& page_dir, std::string& error) {
     const std::string sheet_path = source_dir + "/look/letters.pic";
     Raster sheet;
     if (!draw_picture(sheet_path, sheet, error)) return false;
@@ -237,5 +289,6 @@ bool build_icons(const std::string& source_dir, const std::string& out_dir,
     }
     if (!window_icon.empty() && !write_file(window_icon, c_array(scale_tile(sheet, x0, y0, kWindowIcon)), error))
         return false;
+    if (!page_dir.empty() && !build_page_icons(sheet, x0, y0, drawn, page_dir, error)) return false;
     return true;
 }

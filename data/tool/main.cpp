@@ -4,7 +4,7 @@
 //   lexaton-data install --source FILES_DIR --out GAME_DIR
 //   lexaton-data preview [--game-palette] --source DATA_DIR --out DIR
 //   lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm
-//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]
+//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR]
 //
 // game holds the game folder, builds every file of it into a staging folder
 // of this run's own first, so a failed build never leaves a half-built game
@@ -43,7 +43,7 @@ const char USAGE[] =
     "       lexaton-data install --source FILES_DIR --out GAME_DIR\n"
     "       lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n"
-    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE]\n"
+    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR]\n"
     "       lexaton-data --help | --version\n";
 
 const char HELP[] =
@@ -57,7 +57,7 @@ const char HELP[] =
     "           them in the game's colours\n"
     "  icons    the game's icon as DIR/NxN/apps/lexaton.png, 16 to 256 pixels;\n"
     "           --window-icon also writes the window's 64 x 64 icon as C array\n"
-    "           text\n"
+    "           text; --web the page's icons (192, 512, maskable 512, favicons)\n"
     "\n"
     "While a game, lexaton-start or another build holds GAME_DIR, game and install\n"
     "change nothing there and end with status 75.\n";
@@ -68,7 +68,7 @@ int usage_error(const std::string& message) {
 }
 
 struct Options {
-    std::string verb, source, out, script, window_icon;
+    std::string verb, source, out, script, window_icon, web;
     bool game_palette = false;
 };
 
@@ -79,13 +79,14 @@ constexpr int HELD_STATUS = 75;
 // --help or --version, 2 with a message for an option that is unknown,
 // lacks its value or belongs to another verb).
 int parse(int argc, char** argv, Options& o) {
-    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, CRASH_AT, HELP_OPTION, VERSION };
+    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, WEB, CRASH_AT, HELP_OPTION, VERSION };
     static const option options[] = {
         {"source", required_argument, nullptr, SOURCE},
         {"out", required_argument, nullptr, OUT},
         {"script", required_argument, nullptr, SCRIPT},
         {"game-palette", no_argument, nullptr, GAME_PALETTE},
         {"window-icon", required_argument, nullptr, WINDOW_ICON},
+        {"web", required_argument, nullptr, WEB},
         {"crash-at", required_argument, nullptr, CRASH_AT},
         {"help", no_argument, nullptr, HELP_OPTION},
         {"version", no_argument, nullptr, VERSION},
@@ -104,6 +105,7 @@ int parse(int argc, char** argv, Options& o) {
         case OUT: o.out = optarg; break;
         case SCRIPT: o.script = optarg; break;
         case WINDOW_ICON: o.window_icon = optarg; break;
+        case WEB: o.web = optarg; break;
         case GAME_PALETTE: o.game_palette = true; break;
         case CRASH_AT: {
             // For the tests of cuts: the run ends, status 137, just before
@@ -120,7 +122,7 @@ int parse(int argc, char** argv, Options& o) {
         }
         const bool fits = (c == SOURCE || c == OUT) ||
                           ((c == SCRIPT || c == GAME_PALETTE) && o.verb == "preview") ||
-                          (c == WINDOW_ICON && o.verb == "icons") ||
+                          ((c == WINDOW_ICON || c == WEB) && o.verb == "icons") ||
                           (c == CRASH_AT && (o.verb == "game" || o.verb == "install"));
         if (!fits) return usage_error(name + " is not an option of " + (o.verb.empty() ? "no verb" : o.verb));
     }
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
     if (o.verb == "install") return install_game(o.source, o.out);
     std::string error;
     const bool made = o.verb == "preview" ? look_preview(o.source, o.script, o.out, o.game_palette, error)
-                                          : build_icons(o.source, o.out, o.window_icon, error);
+                                          : build_icons(o.source, o.out, o.window_icon, o.web, error);
     if (!made) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return 1;

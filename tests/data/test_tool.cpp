@@ -133,15 +133,38 @@ Sheet read_ppm(const fs::path& path) {
     return s;
 }
 
-// Every icon from 48 pixels up is the L tile of the sheet (32 x 23 pixels
-// from (353, 2), where the game cuts it) filling its square: an icon pixel
-// that lies within one sheet pixel has that pixel's colour, so a change to
-// the sheet shows in the icons.
+// The icon pixels of the square of n pixels at (at, at) that lie within
+// one sheet pixel of the L tile (32 x 23 pixels from (353, 2), where the
+// game cuts it) each have that pixel's colour; how many were checked.
+int expect_tile(const Image& icon, int n, int at, const Sheet& sheet) {
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < n; ++y) {
+        // The sheet rows this icon row covers: [y * 23 / n, (y + 1) * 23 / n).
+        const int ty = y * 23 / n;
+        if ((y + 1) * 23 > (ty + 1) * n) continue;
+        for (int x = 0; x < n; ++x) {
+            const int tx = x * 32 / n;
+            if ((x + 1) * 32 > (tx + 1) * n) continue;
+            ++checked;
+            const Rgb got = icon.at(at + x, at + y), want = sheet.at(353 + tx, 2 + ty);
+            if (!(got == want) && ++wrong <= 3)
+                ADD_FAILURE() << "icon pixel (" << at + x << ", " << at + y << ") is " << got << ", the sheet's ("
+                              << 353 + tx << ", " << 2 + ty << ") " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    return checked;
+}
+
+// Every icon from 48 pixels up, the page's too, is the L tile of the sheet
+// filling its square: an icon pixel that lies within one sheet pixel has
+// that pixel's colour, so a change to the sheet shows in the icons.
 TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
     WorkFolder work("icons");
     std::string printed, errors;
     ASSERT_EQ(run_tool("icons --source " + kSource + " --out " + (work.path / "icons").string() +
-                           " --window-icon " + (work.path / "window.inc").string(),
+                           " --window-icon " + (work.path / "window.inc").string() + " --web " +
+                           (work.path / "page").string(),
                        work.path, printed, errors),
               0)
         << errors;
@@ -153,31 +176,50 @@ TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
     ASSERT_GE(sheet.width, 353 + 32);
     ASSERT_GE(sheet.height, 2 + 23);
 
-    for (int n : {48, 64, 128, 256}) {
-        SCOPED_TRACE(n);
-        const std::string size = std::to_string(n) + "x" + std::to_string(n);
-        const Image icon = read_png(work.path / "icons" / size / "apps" / "lexaton.png");
+    const std::pair<int, fs::path> icons[] = {
+        {48, "icons/48x48/apps/lexaton.png"},   {64, "icons/64x64/apps/lexaton.png"},
+        {128, "icons/128x128/apps/lexaton.png"}, {256, "icons/256x256/apps/lexaton.png"},
+        {192, "page/icon-192.png"},              {512, "page/icon-512.png"},
+    };
+    for (const auto& [n, path] : icons) {
+        SCOPED_TRACE(path);
+        const Image icon = read_png(work.path / path);
         ASSERT_EQ(icon.width, n);
         ASSERT_EQ(icon.height, n);
         EXPECT_TRUE(icon.opaque);
-        int checked = 0, wrong = 0;
-        for (int y = 0; y < n; ++y) {
-            // The sheet rows this icon row covers: [y * 23 / n, (y + 1) * 23 / n).
-            const int ty = y * 23 / n;
-            if ((y + 1) * 23 > (ty + 1) * n) continue;
-            for (int x = 0; x < n; ++x) {
-                const int tx = x * 32 / n;
-                if ((x + 1) * 32 > (tx + 1) * n) continue;
-                ++checked;
-                if (!(icon.at(x, y) == sheet.at(353 + tx, 2 + ty)) && ++wrong <= 3)
-                    ADD_FAILURE() << "icon pixel (" << x << ", " << y << ") is " << icon.at(x, y)
-                                  << ", the sheet's (" << 353 + tx << ", " << 2 + ty << ") "
-                                  << sheet.at(353 + tx, 2 + ty);
-            }
-        }
-        EXPECT_EQ(wrong, 0);
         // A good part of an icon lies within single sheet pixels.
-        EXPECT_GT(checked, n * n / 4);
+        EXPECT_GT(expect_tile(icon, n, 0, sheet), n * n / 4);
+    }
+
+    // The maskable icon: the tile of 288 pixels in the middle of 512, on the
+    // title's blue; all of the tile inside the circle of 0.4 of the size
+    // that a launcher's shape keeps, so no launcher cuts into it.
+    {
+        SCOPED_TRACE("maskable");
+        const Image icon = read_png(work.path / "page" / "icon-maskable-512.png");
+        ASSERT_EQ(icon.width, 512);
+        ASSERT_EQ(icon.height, 512);
+        EXPECT_TRUE(icon.opaque);
+        EXPECT_GT(expect_tile(icon, 288, 112, sheet), 288 * 288 / 4);
+        const Rgb title_blue{0, 0, 170};
+        int outside = 0;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const bool in_tile = x >= 112 && x < 400 && y >= 112 && y < 400;
+                if (!in_tile && !(icon.at(x, y) == title_blue) && ++outside <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << icon.at(x, y) << ", not the blue";
+                const double dx = x + 0.5 - 256, dy = y + 0.5 - 256;
+                if (in_tile) EXPECT_LE(std::sqrt(dx * dx + dy * dy), 0.4 * 512) << x << ", " << y;
+            }
+        EXPECT_EQ(outside, 0);
+    }
+    // The favicons are the small icons drawn by hand.
+    for (int n : {16, 32}) {
+        const std::string size = std::to_string(n) + "x" + std::to_string(n);
+        const Image drawn = read_png(work.path / "icons" / size / "apps" / "lexaton.png");
+        const Image favicon = read_png(work.path / "page" / ("favicon-" + std::to_string(n) + ".png"));
+        EXPECT_EQ(favicon.width, n);
+        EXPECT_TRUE(drawn.rgba == favicon.rgba) << n;
     }
 
     // The window's icon: 64 x 64 values R, G, B, A, the same picture.

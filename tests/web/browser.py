@@ -39,6 +39,18 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    # Every request the server answered, for a test or a figure to read:
+    # [path, status, bytes of the body sent, how the browser asked for it
+    # (Sec-Fetch-Mode: navigate for a page, cors for a fetch ...)].
+    def log_request(self, code="-", size="-"):
+        self.entry = [self.path, int(getattr(code, "value", code)), 0, self.headers.get("Sec-Fetch-Mode", "")]
+        self.server.answered.append(self.entry)
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        outputfile.write(data)
+        self.entry[2] += len(data)
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
@@ -62,11 +74,13 @@ class Server:
     stopped. The site is the port: a page served again at the same port finds
     the same browser store."""
 
-    def __init__(self, folder, port=0, cacheable=False):
-        handler = functools.partial(Cacheable if cacheable else Quiet, directory=folder)
+    def __init__(self, folder, port=0, cacheable=False, handler=None):
+        handler = functools.partial(handler or (Cacheable if cacheable else Quiet), directory=folder)
         socketserver.ThreadingTCPServer.allow_reuse_address = True
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
+        self.httpd.answered = []
+        self.answered = self.httpd.answered
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

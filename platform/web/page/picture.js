@@ -27,13 +27,17 @@
   }
 
   // The 4:3 picture as large as the window allows, at whole pixels of the
-  // display.
+  // display; while the page has lines of its own to say (LX.tell), above
+  // them, a pixel of the page's black between.
+  var note = document.getElementById('note');
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.floor(Math.min(window.innerWidth, window.innerHeight * 4 / 3) * ratio));
+    var below = LX.telling ? Math.ceil(note.getBoundingClientRect().height) + 1 : 0;
+    var w = Math.max(1, Math.floor(Math.min(window.innerWidth, (window.innerHeight - below) * 4 / 3) * ratio));
     var h = Math.max(1, Math.floor(w * 3 / 4));
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
+    canvas.style.marginBottom = below + 'px';
     across = Math.ceil(w / 640);
     down = Math.ceil(h / 350);
     if (canvas.width !== 640 * across || canvas.height !== 350 * down) {
@@ -60,11 +64,13 @@
   }
   fit();
   watchRatio();
+  LX.fit = fit;
 
   // A rectangle of the game's screen (an ImageData of all of it) on view.
   LX.present = function(image, x, y, w, h) {
     LX.context.putImageData(image, 0, 0, x, y, w, h);
     show(x, y, w, h);
+    LX.loaded();
     if (LX.onPresent) LX.onPresent(x, y, w, h);
   };
 

@@ -2,14 +2,28 @@
 // page's memory; its sleeps in the browser's event loop and what wakes
 // them; the page's close as the window's close button, and its hide; its
 // end. Loaded first of the page's parts (then picture, keys, sound, print,
-// test, storage), so that the game's Module is there as soon as LX is;
-// the game's module comes after them all.
+// test, storage, app), so that the game's Module is there as soon as LX
+// is; the game's module comes after them all.
 "use strict";
 (function(LX) {
   var note = document.getElementById('note');
+  // The loading indicator stays until the game's first picture (or a
+  // reason why there will be none); what waits for that moment runs then.
+  var loading = document.getElementById('loading'), loaded = false, afterLoad = [];
+  LX.loaded = function() {
+    if (loaded) return;
+    loaded = true;
+    if (loading) loading.remove();
+    afterLoad.splice(0).forEach(function(then) { then(); });
+  };
+  LX.whenLoaded = function(then) {
+    if (loaded) then();
+    else afterLoad.push(then);
+  };
   LX.ended = null;  // the game's exit status, once it has ended
   LX.running = function() { return !!window.Module && Module.calledRun && LX.ended === null; };
   if (typeof WebAssembly !== 'object') {
+    LX.loaded();
     note.textContent = 'LEXATON plays in this page only in a browser that runs WebAssembly; this one does not.';
     return;
   }
@@ -76,16 +90,38 @@
 
   LX.end = function(status) {
     LX.ended = status;
+    LX.loaded();
     LX.releaseFiles();
     if (LX.test) return;
     note.textContent = status == 0 ? 'LEXATON has ended. Reload the page to play again.'
                                    : 'LEXATON has ended (status ' + status + '). Reload the page to play again.';
   };
 
+  // The module, fetched and compiled from the page's first moment rather
+  // than once lexaton.js has been read, and compiled while it arrives
+  // where the host says that it is WebAssembly (application/wasm); from
+  // another host once all of it is in.
+  var compiled = fetch('lexaton.wasm', { credentials: 'same-origin' }).then(function(response) {
+    if (!response.ok) throw 'lexaton.wasm: ' + response.status;
+    var type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
+    if (WebAssembly.compileStreaming && type === 'application/wasm') return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+  });
+
   // The canvas is the picture's (picture.js); the files come from
   // storage.js, which starts loading them at once.
   var Module = window.Module = {
     arguments: [],
+    instantiateWasm: function(imports, receive) {
+      compiled.then(function(module) {
+        LX.module = module;
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
+      }).catch(function(error) {
+        LX.loaded();
+        note.textContent = 'LEXATON cannot start: its program could not be loaded (' + error + ').';
+      });
+      return {};
+    },
     print: function(text) { console.log(text); },
     printErr: function(text) { console.error(text); },
     preRun: [function() {
@@ -96,6 +132,7 @@
         FS.chdir(FOLDER);
         Module.removeRunDependency('lexaton-files');
       }, function(error) {
+        LX.loaded();
         note.textContent = 'LEXATON cannot start: its files could not be loaded (' + error + ').';
       });
     }],
