@@ -3,12 +3,15 @@
 #             starts the game in a window
 # make build  the same without starting it
 # make test   installs what is missing, builds with the sanitizers and runs
-#             every test (unit, scenario, fuzz)
+#             every test (unit, scenario, fuzz), then the Windows build's
+#             under Wine (make windows-test)
 # make deb    the Debian packages (game, debug symbols, source), checked by
 #             lintian
 # make bench  runs the benchmarks (on request only)
 # make fuzz-long  runs every fuzz target to a million inputs (on request
 #             only; FUZZ_RUNS=N for another number)
+# make windows  the Windows programs, installer and zip in build/windows
+# make windows-test  runs them under Wine against the Linux runner
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines, from this make or the ones below it.
@@ -26,11 +29,19 @@ DEB_PKGS := $(BUILD_PKGS) debhelper dpkg-dev lintian
 # emscripten; its JavaScript optimiser needs Debian's acorn module).
 WEB_PKGS := build-essential cmake libpng-dev emscripten node-acorn python3
 DEB_CHECK_PKGS := debootstrap
+# Windows: Debian's cross compiler (the posix thread model, for std::thread)
+# and windres, the installer's maker, and Wine in Xvfb for the tests. SDL2,
+# libpng and zlib are built from Debian's own source packages (dpkg-dev
+# fetches and unpacks them). The tests drive the window with xdotool and
+# take its picture with xwd, and print to a CUPS server of their own.
+WINDOWS_PKGS := build-essential cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils \
+                nsis zip wine wine64 xvfb xauth xdotool x11-apps netpbm cups-daemon python3
 
 FUZZ_RUNS ?= 1000000
 
 .PHONY: help play check-display test build bench fuzz-long fuzz-build deb deb-check screenshot deps-build \
-        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean web web-serve deps-web
+        deps-test deps-bench deps-deb deps-deb-check deps-screenshot clean web web-serve deps-web \
+        windows deps-windows windows-test
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -51,11 +62,13 @@ endef
 help:
 	@echo "make play       builds the game and starts it in a window, in your game folder"
 	@echo "make build      builds the game (build/lexaton) and its game folder (build/game)"
-	@echo "make test       builds with the sanitizers and runs every test (unit, scenario, page, fuzz)"
+	@echo "make test       builds with the sanitizers and runs every test (unit, scenario, page, fuzz, Windows under Wine)"
 	@echo "make web        builds the game as a web page in build/web"
 	@echo "make web-serve  serves that page on 127.0.0.1:$(WEB_PORT) (WEB_PORT=N for another port)"
 	@echo "make deb        builds the Debian packages in build/deb, checked by lintian"
 	@echo "make deb-check  installs the package on a fresh Debian 12 root and starts the game (minutes)"
+	@echo "make windows    builds the Windows programs, LEXATON-setup.exe and the zip in build/windows"
+	@echo "make windows-test runs the Windows programs under Wine against the Linux ones"
 	@echo "make screenshot draws docs/screenshot.png with the scripted runner"
 	@echo "make bench      runs the benchmarks"
 	@echo "make fuzz-long  runs every fuzz target to a million inputs (FUZZ_RUNS=N for another number)"
@@ -74,6 +87,8 @@ deps-web:
 	$(call install_missing,$(WEB_PKGS))
 deps-deb-check:
 	$(call install_missing,$(DEB_CHECK_PKGS))
+deps-windows:
+	$(call install_missing,$(WINDOWS_PKGS))
 
 build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXATON_TESTS=OFF -DLEXATON_BENCH=OFF
@@ -109,6 +124,7 @@ test: deps-test
 	  $(MAKE) --no-print-directory fuzz-build && \
 	  cd build/fuzz && ctest -j $(JOBS) --output-on-failure; \
 	else echo "clang++ not found: the fuzz targets ran with the built-in driver only"; fi
+	@$(MAKE) --no-print-directory windows-test
 
 # The libFuzzer programs (clang), in build/fuzz.
 fuzz-build:
@@ -178,6 +194,31 @@ web-serve: web
 	  echo "port $(WEB_PORT) is in use; try WEB_PORT=$$free" >&2; exit 1; }
 	@echo "LEXATON at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
 	@cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# Windows, 64-bit, built with Debian's cross compiler into build/windows:
+# LEXATON/ (the programs and the data files side by side, as the portable
+# zip holds them), LEXATON-VERSION-windows.zip and LEXATON-setup.exe. SDL2,
+# libpng and zlib are built first from Debian's own source packages
+# (build/windows-deps, once), the data files and the icon by a build of the
+# data tool for this machine (build/windows-host).
+WINDOWS_OUT := $(CURDIR)/build/windows
+windows: deps-windows
+	sh windows/build-deps.sh build/windows-deps $(JOBS)
+	cmake -S . -B build/windows-host -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF -DLEXATON_WINDOW=OFF
+	cmake --build build/windows-host -j $(JOBS) --target game icons
+	cmake -S . -B build/windows-build -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64.cmake \
+	  -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/build/windows-deps/prefix -DCMAKE_BUILD_TYPE=Release -DLEXATON_TESTS=OFF \
+	  -DLEXATON_HOST_DATA=$(CURDIR)/build/windows-host -DLEXATON_WINDOWS_OUT=$(WINDOWS_OUT)
+	cmake --build build/windows-build -j $(JOBS)
+
+# The Windows programs under Wine in Xvfb (a Wine prefix of their own in
+# build/windows-test), against the Linux runner and data tool built for
+# this machine: the same game folder, replays, cuts and "already running"
+# screen, byte for byte; the window opens, a second copy is refused, and a
+# printout reaches a CUPS queue through Wine's spooler.
+windows-test: windows
+	cmake --build build/windows-host -j $(JOBS) --target lexaton-headless
+	bash tests/windows/wine_test.sh build/windows/LEXATON build/windows-host . build/windows-test build/windows-build
 
 # The build only: the players' game folder (GAME_DIR) is never touched.
 clean:

@@ -2,7 +2,8 @@
 // pages, palette, PLAY parser, key table and type-ahead buffer, console,
 // clock arithmetic, random generator) and the back ends (platform/sdl,
 // platform/headless, platform/web, platform/tool), and the host's pieces
-// (platform/posix) that the back ends on such a host link. Nothing above
+// (platform/posix, platform/windows) that the back ends on such a host
+// link. Nothing above
 // platform/ includes this header.
 #pragma once
 
@@ -172,10 +173,10 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
 }
 
 // ---------------------------------------------------------------------------
-// Provided by the host's piece (platform/posix; another host's folder
-// beside it): the file services of services.h (file_read_all, file_kind,
+// Provided by the host's piece (platform/posix, platform/windows beside
+// it): the file services of services.h (file_read_all, file_kind,
 // file_stamp, file_replace, file_remove, split_file_name, current_folder),
-// the single steps below, host_folder_lock and host_clock_reading. The
+// the single steps below, host_folder_lock and host_local_ns. The
 // host's error numbers become FileError there, once.
 
 // The single steps of a change to a file, each counted: the host's piece
@@ -242,10 +243,12 @@ struct ClockReading {
     double ms_since_midnight;  // local time of day
 };
 ClockReading backend_clock();
-// The host's local date and time of day, read once and run on by its
-// steady clock (the host's piece, such as platform/posix/clock.cpp), for
-// the back ends on host time.
+// The host's local date and time of day, read once and run on by the
+// steady clock (platform/hostclock.cpp), for the back ends on host time.
 ClockReading host_clock_reading();
+// The host's piece: the local date and time now, as nanoseconds since
+// 1970-01-01 00:00 local time.
+int64_t host_local_ns();
 // A keyboard poll found the buffer empty: take in host events (or script
 // lines) now and then, never sleeping, so that work polling between its
 // steps runs at full speed. The scripted back end counts 1 ms.

@@ -13,8 +13,9 @@
 // text buffer, the clock arithmetic) is the core they share
 // (platform/*.cpp). The host's own pieces (the files, the folder's lock,
 // the local time) live in a folder for each host: platform/posix for
-// Linux, macOS and the page (through emscripten's POSIX layer), linked by
-// each back end that runs on such a host.
+// Linux, macOS and the page (through emscripten's POSIX layer),
+// platform/windows for Windows, linked by each back end that runs on such
+// a host.
 //
 // No back-end type appears here. Coordinates are pixels, x 0-639 and y 0-349;
 // colour numbers are 0-15; pages are 0 and 1.
@@ -299,8 +300,9 @@ std::string current_folder();
 // One game per folder: the game, the starter and the data tool hold the
 // folder's lock while they may change files in it. It is an advisory lock
 // that the system drops when the process ends, however it ends, so no crash
-// leaves a folder locked, and nothing is written into the folder for it.
-// True when this process now holds the lock on folder (until it ends), or
+// leaves a folder locked, and nothing is written into the folder for it
+// (on Windows, which locks files only, a hidden .LEXATON.lock that goes
+// with its holder). True when this process now holds the lock on folder (until it ends), or
 // where the folder cannot be locked at all (a file system that keeps no
 // locks; error then says why and the caller goes on unguarded). False,
 // with Busy, while another process holds it.

@@ -21,6 +21,7 @@
 
 #include "data/tool/tool.h"
 #include "game/datafiles.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
@@ -52,8 +53,8 @@ bool marked(const std::string& mark, const std::string& print) {
 
 bool replace(const fs::path& path, const std::string& bytes, std::string& error) {
     FileError why{};
-    if (file_replace(path.string(), path.string() + ".new", bytes, why)) return true;
-    error = path.string() + ": cannot be written: " + file_error_text(why);
+    if (file_replace(name_of(path), name_of(path) + ".new", bytes, why)) return true;
+    error = name_of(path) + ": cannot be written: " + file_error_text(why);
     return false;
 }
 
@@ -81,14 +82,14 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
                    legacy_path = out_dir / LEGACY_MARK_FILE;
     const std::string print = fingerprint(built);
     std::string mark, ignored;
-    if (!read_file(mark_path.string(), mark, ignored)) mark.clear();
-    if (file_kind(target.string()) != FileKind::None) {
+    if (!read_file(name_of(mark_path), mark, ignored)) mark.clear();
+    if (file_kind(name_of(target)) != FileKind::None) {
         std::string present, legacy;
-        if (!read_file(target.string(), present, ignored)) return true;
+        if (!read_file(name_of(target), present, ignored)) return true;
         if (present != built) {
             const std::string present_print = fingerprint(present);
             const bool ours = marked(mark, present_print) ||
-                              (read_file(legacy_path.string(), legacy, ignored) &&
+                              (read_file(name_of(legacy_path), legacy, ignored) &&
                                legacy.substr(0, legacy.find_last_not_of(" \r\n") + 1) == cksum_line(present));
             if (!ours) return true;
             mark = present_print + "\n" + print;
@@ -101,8 +102,8 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
     }
     if (mark != print && !replace(mark_path, print, error)) return false;
     FileError why{};
-    if (file_kind(legacy_path.string()) != FileKind::None && !file_remove(legacy_path.string(), why)) {
-        error = legacy_path.string() + ": cannot be removed: " + file_error_text(why);
+    if (file_kind(name_of(legacy_path)) != FileKind::None && !file_remove(name_of(legacy_path), why)) {
+        error = name_of(legacy_path) + ": cannot be removed: " + file_error_text(why);
         return false;
     }
     return true;
@@ -115,12 +116,12 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
 // over a tool that only looks at it for a moment.
 enum class Holder { Unknown, Build, Starter, Game };
 
-std::string base_name(const std::string& path) {
+[[maybe_unused]] std::string base_name(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Holder holder_kind(const std::vector<std::string>& args) {
+[[maybe_unused]] Holder holder_kind(const std::vector<std::string>& args) {
     if (args.empty()) return Holder::Unknown;
     const std::string program = base_name(args[0]);
     if (program == "lexaton" || program == "lexaton-headless") return Holder::Game;
@@ -172,7 +173,7 @@ Holder folder_holder(const std::string& folder) {
 
 bool hold_game_folder(const std::string& out_dir, bool for_starter, std::string& error) {
     std::error_code ec;
-    fs::create_directories(out_dir, ec);
+    fs::create_directories(path_of(out_dir), ec);
     // A game playing in the folder changes its dictionary and players'
     // files as it goes: nothing goes in under it, and no two builds stage
     // for one folder at once.
@@ -196,18 +197,18 @@ bool hold_game_folder(const std::string& out_dir, bool for_starter, std::string&
 bool install_game_files(const std::string& stage_dir, const std::string& out_dir, std::string& error) {
     if (!hold_game_folder(out_dir, false, error)) return false;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(stage_dir, ec)) {
+    for (const auto& entry : fs::directory_iterator(path_of(stage_dir), ec)) {
         // The game's own files only (an installed copy's folder may hold
         // others); a file already as built is left as it is.
-        const std::string name = entry.path().filename().string();
+        const std::string name = name_of(entry.path().filename());
         std::error_code kind;
         if (name.rfind("LEXATON.", 0) != 0 || !entry.is_regular_file(kind)) continue;
         std::string bytes, present, ignored;
-        if (!read_file(entry.path().string(), bytes, error)) return false;
+        if (!read_file(name_of(entry.path()), bytes, error)) return false;
         if (name == DICTIONARY_FILE) {
-            if (!install_dictionary(out_dir, bytes, error)) return false;
-        } else if (!read_file((fs::path(out_dir) / name).string(), present, ignored) || present != bytes) {
-            if (!replace(fs::path(out_dir) / name, bytes, error)) return false;
+            if (!install_dictionary(path_of(out_dir), bytes, error)) return false;
+        } else if (!read_file(name_of(path_of(out_dir) / name), present, ignored) || present != bytes) {
+            if (!replace(path_of(out_dir) / name, bytes, error)) return false;
         }
     }
     if (ec) {

@@ -69,6 +69,6 @@ bool look_preview(const std::string& source_dir, const std::string& script, cons
 // page's icons there: icon-192.png and icon-512.png, icon-maskable-512.png
 // (the tile in the middle of the title's blue, inside the part of it that
 // every launcher's shape keeps), and the favicons favicon-16.png and
-// favicon-32.png.
+// favicon-32.png. With ico, also every size in one Windows icon file.
 bool build_icons(const std::string& source_dir, const std::string& out_dir, const std::string& window_icon,
-                 const std::string& page_dir, std::string& error);
+                 const std::string& page_dir, const std::string& ico, std::string& error);

@@ -16,10 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 #include <system_error>
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -183,7 +185,9 @@ std::vector<uint8_t> drawn_rgba(const DrawnIcon& icon) {
     return out;
 }
 
-bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int n, std::string& error) {
+// The icon as PNG bytes.
+bool png_bytes(const std::string& path, const std::vector<uint8_t>& rgba, int n, std::string& bytes,
+               std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -195,13 +199,53 @@ bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int n,
         error = path + ": cannot be made: " + image.message;
         return false;
     }
-    std::string bytes(size, '\0');
+    bytes.assign(size, '\0');
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
         error = path + ": cannot be made: " + image.message;
         return false;
     }
     bytes.resize(size);
-    return write_file(path, bytes, error);
+    return true;
+}
+
+bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int n, std::string& error) {
+    std::string bytes;
+    return png_bytes(path, rgba, n, bytes, error) && write_file(path, bytes, error);
+}
+
+void put16(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+void put32(std::string& out, uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// A Windows icon file holding every size, each image as PNG bytes (which
+// Windows takes in an icon file from Vista on): the header (reserved 0,
+// type 1, the count), then for each image its width and height (0 for
+// 256), no palette, one plane, 32 bits a pixel, its length and where it
+// starts, then the images.
+std::string ico_file(const std::vector<std::pair<int, std::string>>& images) {
+    std::string out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, static_cast<unsigned>(images.size()));
+    uint32_t at = static_cast<uint32_t>(6 + 16 * images.size());
+    for (const auto& [n, png] : images) {
+        out += static_cast<char>(n >= 256 ? 0 : n);
+        out += static_cast<char>(n >= 256 ? 0 : n);
+        out += '\0';
+        out += '\0';
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, static_cast<uint32_t>(png.size()));
+        put32(out, at);
+        at += static_cast<uint32_t>(png.size());
+    }
+    for (const auto& image : images) out += image.second;
+    return out;
 }
 
 std::string c_array(const std::vector<uint8_t>& bytes) {
@@ -259,7 +303,7 @@ bool build_page_icons(const Raster& sheet, int x0, int y0, const std::vector<Dra
 }  // namespace
 
 bool build_icons(const std::string& source_dir, const std::string& out_dir, const std::string& window_icon,
-                 const std::string& page_dir, std::string& error) {
+                 const std::string& page_dir, const std::string& ico, std::string& error) {
     const std::string sheet_path = source_dir + "/look/letters.pic";
     Raster sheet;
     if (!draw_picture(sheet_path, sheet, error)) return false;
@@ -272,21 +316,26 @@ bool build_icons(const std::string& source_dir, const std::string& out_dir, cons
     }
     std::vector<DrawnIcon> drawn;
     if (!read_drawn_icons(source_dir + "/look/icons.txt", drawn, error)) return false;
+    std::vector<std::pair<int, std::string>> images;
     for (int n : kSizes) {
         const DrawnIcon* hand = nullptr;
         for (const DrawnIcon& icon : drawn)
             if (icon.size == n) hand = &icon;
         const std::string size = std::to_string(n) + "x" + std::to_string(n);
-        const std::filesystem::path folder = std::filesystem::path(out_dir) / size / "apps";
+        const std::filesystem::path folder = path_of(out_dir) / size / "apps";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            error = folder.string() + ": cannot be made: " + ec.message();
+            error = name_of(folder) + ": cannot be made: " + ec.message();
             return false;
         }
         const std::vector<uint8_t> rgba = hand ? drawn_rgba(*hand) : scale_tile(sheet, x0, y0, n);
-        if (!write_png((folder / "lexaton.png").string(), rgba, n, error)) return false;
+        const std::string path = name_of(folder / "lexaton.png");
+        std::string png;
+        if (!png_bytes(path, rgba, n, png, error) || !write_file(path, png, error)) return false;
+        images.emplace_back(n, png);
     }
+    if (!ico.empty() && !write_file(ico, ico_file(images), error)) return false;
     if (!window_icon.empty() && !write_file(window_icon, c_array(scale_tile(sheet, x0, y0, kWindowIcon)), error))
         return false;
     if (!page_dir.empty() && !build_page_icons(sheet, x0, y0, drawn, page_dir, error)) return false;

@@ -4,7 +4,7 @@
 //   lexaton-data install --source FILES_DIR --out GAME_DIR
 //   lexaton-data preview [--game-palette] --source DATA_DIR --out DIR
 //   lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm
-//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR]
+//   lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR] [--ico FILE]
 //
 // game holds the game folder, builds every file of it into a staging folder
 // of this run's own first, so a failed build never leaves a half-built game
@@ -15,10 +15,7 @@
 // only while it is still the copy the tool put there (an edited dictionary
 // stays).
 #include <getopt.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +25,7 @@
 
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
+#include "platform/paths.h"
 #include "platform/tool/crash.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +41,7 @@ const char USAGE[] =
     "       lexaton-data install --source FILES_DIR --out GAME_DIR\n"
     "       lexaton-data preview [--game-palette] --source DATA_DIR --out DIR\n"
     "       lexaton-data preview [--game-palette] --script FILE.pic --out FILE.ppm\n"
-    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR]\n"
+    "       lexaton-data icons --source DATA_DIR --out DIR [--window-icon FILE] [--web DIR] [--ico FILE]\n"
     "       lexaton-data --help | --version\n";
 
 const char HELP[] =
@@ -57,7 +55,8 @@ const char HELP[] =
     "           them in the game's colours\n"
     "  icons    the game's icon as DIR/NxN/apps/lexaton.png, 16 to 256 pixels;\n"
     "           --window-icon also writes the window's 64 x 64 icon as C array\n"
-    "           text; --web the page's icons (192, 512, maskable 512, favicons)\n"
+    "           text; --web the page's icons (192, 512, maskable 512, favicons);\n"
+    "           --ico every size as one Windows icon file\n"
     "\n"
     "While a game, lexaton-start or another build holds GAME_DIR, game and install\n"
     "change nothing there and end with status 75.\n";
@@ -68,7 +67,7 @@ int usage_error(const std::string& message) {
 }
 
 struct Options {
-    std::string verb, source, out, script, window_icon, web;
+    std::string verb, source, out, script, window_icon, web, ico;
     bool game_palette = false;
 };
 
@@ -79,7 +78,7 @@ constexpr int HELD_STATUS = 75;
 // --help or --version, 2 with a message for an option that is unknown,
 // lacks its value or belongs to another verb).
 int parse(int argc, char** argv, Options& o) {
-    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, WEB, CRASH_AT, HELP_OPTION, VERSION };
+    enum { SOURCE = 1, OUT, SCRIPT, GAME_PALETTE, WINDOW_ICON, WEB, ICO, CRASH_AT, HELP_OPTION, VERSION };
     static const option options[] = {
         {"source", required_argument, nullptr, SOURCE},
         {"out", required_argument, nullptr, OUT},
@@ -87,6 +86,7 @@ int parse(int argc, char** argv, Options& o) {
         {"game-palette", no_argument, nullptr, GAME_PALETTE},
         {"window-icon", required_argument, nullptr, WINDOW_ICON},
         {"web", required_argument, nullptr, WEB},
+        {"ico", required_argument, nullptr, ICO},
         {"crash-at", required_argument, nullptr, CRASH_AT},
         {"help", no_argument, nullptr, HELP_OPTION},
         {"version", no_argument, nullptr, VERSION},
@@ -106,6 +106,7 @@ int parse(int argc, char** argv, Options& o) {
         case SCRIPT: o.script = optarg; break;
         case WINDOW_ICON: o.window_icon = optarg; break;
         case WEB: o.web = optarg; break;
+        case ICO: o.ico = optarg; break;
         case GAME_PALETTE: o.game_palette = true; break;
         case CRASH_AT: {
             // For the tests of cuts: the run ends, status 137, just before
@@ -122,7 +123,7 @@ int parse(int argc, char** argv, Options& o) {
         }
         const bool fits = (c == SOURCE || c == OUT) ||
                           ((c == SCRIPT || c == GAME_PALETTE) && o.verb == "preview") ||
-                          ((c == WINDOW_ICON || c == WEB) && o.verb == "icons") ||
+                          ((c == WINDOW_ICON || c == WEB || c == ICO) && o.verb == "icons") ||
                           (c == CRASH_AT && (o.verb == "game" || o.verb == "install"));
         if (!fits) return usage_error(name + " is not an option of " + (o.verb.empty() ? "no verb" : o.verb));
     }
@@ -138,7 +139,7 @@ int parse(int argc, char** argv, Options& o) {
 
 // The game folder as one name: "G/" and "./G" are G.
 fs::path folder_name(const std::string& out) {
-    fs::path name = fs::path(out).lexically_normal();
+    fs::path name = path_of(out).lexically_normal();
     if (name.filename().empty() && name.has_parent_path()) name = name.parent_path();
     return name;
 }
@@ -150,33 +151,33 @@ fs::path folder_name(const std::string& out) {
 int build_game(const std::string& source, const std::string& out) {
     const fs::path out_dir = folder_name(out);
     std::string error;
-    if (!hold_game_folder(out_dir.string(), false, error)) {
+    if (!hold_game_folder(name_of(out_dir), false, error)) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return HELD_STATUS;
     }
     const fs::path parent = out_dir.has_parent_path() ? out_dir.parent_path() : fs::path(".");
-    const std::string staging = out_dir.filename().string() + ".staging";
+    const std::string staging = name_of(out_dir.filename()) + ".staging";
     std::error_code ec;
     // A staging folder whose run has ended is a leftover; one of a run still
     // going (where the folder cannot be locked at all, two may) is its own.
     for (const auto& entry : fs::directory_iterator(parent, ec)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = name_of(entry.path().filename());
         bool left = name == staging;
         if (name.size() > staging.size() + 1 && name.compare(0, staging.size() + 1, staging + "-") == 0 &&
             name.find_first_not_of("0123456789", staging.size() + 1) == std::string::npos) {
             const long pid = std::strtol(name.c_str() + staging.size() + 1, nullptr, 10);
-            left = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+            left = pid > 0 && run_ended(pid);
         }
         std::error_code ignored;
         if (left) fs::remove_all(entry.path(), ignored);
     }
-    const fs::path stage = parent / (staging + "-" + std::to_string(::getpid()));
+    const fs::path stage = parent / path_of(staging + "-" + std::to_string(this_run()));
     fs::create_directories(stage, ec);
-    if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", stage.c_str(), ec.message().c_str()); return 1; }
+    if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", name_of(stage).c_str(), ec.message().c_str()); return 1; }
 
-    const bool built = build_word_files(source, stage.string(), error) &&
-                       build_look_files(source, stage.string(), error) &&
-                       install_game_files(stage.string(), out_dir.string(), error);
+    const bool built = build_word_files(source, name_of(stage), error) &&
+                       build_look_files(source, name_of(stage), error) &&
+                       install_game_files(name_of(stage), name_of(out_dir), error);
     fs::remove_all(stage, ec);
     if (!built) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
@@ -189,11 +190,11 @@ int build_game(const std::string& source, const std::string& out) {
 int install_game(const std::string& files, const std::string& out) {
     const fs::path out_dir = folder_name(out);
     std::string error;
-    if (!hold_game_folder(out_dir.string(), true, error)) {
+    if (!hold_game_folder(name_of(out_dir), true, error)) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return HELD_STATUS;
     }
-    if (!install_game_files(files, out_dir.string(), error)) {
+    if (!install_game_files(files, name_of(out_dir), error)) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return 1;
     }
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
     if (o.verb == "install") return install_game(o.source, o.out);
     std::string error;
     const bool made = o.verb == "preview" ? look_preview(o.source, o.script, o.out, o.game_palette, error)
-                                          : build_icons(o.source, o.out, o.window_icon, o.web, error);
+                                          : build_icons(o.source, o.out, o.window_icon, o.web, o.ico, error);
     if (!made) {
         std::fprintf(stderr, "lexaton-data: %s\n", error.c_str());
         return 1;

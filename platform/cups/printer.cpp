@@ -191,7 +191,7 @@ bool send_job(const Cups& c, http_t* link, const char* name, const std::string& 
 
 }  // namespace
 
-bool cups_printer_ready(int port) {
+bool printer_ready(int port) {
     if (port != 1) return false;
     const Cups* c = cups();
     if (!c) return false;
@@ -204,21 +204,21 @@ bool cups_printer_ready(int port) {
     return ready;
 }
 
-bool cups_line_ends_printout(const std::string& text) { return text.find(FORM_FEED) != std::string::npos; }
+bool printer_line_ends_printout(const std::string& text) { return text.find(FORM_FEED) != std::string::npos; }
 
-bool cups_print_line(const std::string& text) {
+bool printer_print_line(const std::string& text) {
     pending += text;
-    if (!cups_line_ends_printout(text)) {
+    if (!printer_line_ends_printout(text)) {
         pending += '\n';
         return true;
     }
     // The form feed ejects the page; a line break after a final form feed
     // would only feed a blank sheet.
     if (text.back() != FORM_FEED) pending += '\n';
-    return cups_send_pending();
+    return printer_send_pending();
 }
 
-bool cups_send_pending() {
+bool printer_send_pending() {
     if (pending.empty()) return true;
     std::string data;
     data.swap(pending);

@@ -16,6 +16,7 @@
 #include "platform/headless/script.h"
 #include "platform/headless/scripted.h"
 #include "platform/headless/testing.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -232,19 +233,19 @@ bool platform_start(int argc, char** argv) {
 
     // The output folder is named from where the runner was started, and
     // made with every folder on its way.
-    if (out[0] != '/') {
+    if (!path_of(out).is_absolute()) {
         char here[4096];
         if (!getcwd(here, sizeof here)) fail(1, std::string("cannot read the current folder: ") + std::strerror(errno));
         out = std::string(here) + "/" + out;
     }
     std::error_code made;
-    std::filesystem::create_directories(out, made);
+    std::filesystem::create_directories(path_of(out), made);
     if (made) fail(1, "cannot make the output folder " + out + ": " + made.message());
     out_dir = out;
     if (!dir.empty() && chdir(dir.c_str()) != 0)
         return usage_error("cannot enter the game folder " + dir + ": " + std::strerror(errno));
 
-    sound_file = std::fopen(out_path("sound.log").c_str(), "w");
+    sound_file = std::fopen(out_path("sound.log").c_str(), "wb");
     if (!sound_file) fail(1, "cannot write " + out_path("sound.log") + ": " + std::strerror(errno));
     printer_file = std::fopen(out_path("printer.txt").c_str(), "wb");
     if (!printer_file) fail(1, "cannot write " + out_path("printer.txt") + ": " + std::strerror(errno));

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/cups/printer.h"
+#include "platform/printer.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -396,11 +396,11 @@ bool call_the_printer(std::function<bool()> work) {
 // Only the line that ends a printout reaches the print server; the others
 // are collected at once.
 bool backend_print_line(const std::string& text) {
-    if (!cups_line_ends_printout(text)) return cups_print_line(text);
-    return call_the_printer([&text] { return cups_print_line(text); });
+    if (!printer_line_ends_printout(text)) return printer_print_line(text);
+    return call_the_printer([&text] { return printer_print_line(text); });
 }
 bool backend_printer_ready(int port) {
-    return call_the_printer([port] { return cups_printer_ready(port); });
+    return call_the_printer([port] { return printer_ready(port); });
 }
 
 namespace {
@@ -472,7 +472,7 @@ void backend_fatal_end() {
 }
 
 void platform_exit(int status) {
-    call_the_printer(cups_send_pending);
+    call_the_printer(printer_send_pending);
     sdl_sound_close();
     sdl_picture_close();
     if (window) SDL_DestroyWindow(window);

@@ -342,8 +342,8 @@ protected:
 
 TEST_F(PrintServer, PortOneIsTheDefaultPrinterWhileItTakesJobs) {
     start(true);
-    EXPECT_TRUE(cups_printer_ready(1));
-    for (int port : {0, 2, 3, 4}) EXPECT_FALSE(cups_printer_ready(port)) << port;
+    EXPECT_TRUE(printer_ready(1));
+    for (int port : {0, 2, 3, 4}) EXPECT_FALSE(printer_ready(port)) << port;
 
     struct Step {
         ipp_op_t op;
@@ -358,15 +358,15 @@ TEST_F(PrintServer, PortOneIsTheDefaultPrinterWhileItTakesJobs) {
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(printer_request(s.op)) << s.what << ": " << cupsLastErrorString();
-        EXPECT_EQ(cups_printer_ready(1), s.ready) << s.what;
+        EXPECT_EQ(printer_ready(1), s.ready) << s.what;
     }
 }
 
 TEST_F(PrintServer, NoDefaultPrinterIsNotReadyAndPrintsNothing) {
     start(false);
-    EXPECT_FALSE(cups_printer_ready(1));
-    EXPECT_TRUE(cups_print_line("CAT"));
-    EXPECT_FALSE(cups_print_line("\f")) << "a printout with nowhere to go is not taken";
+    EXPECT_FALSE(printer_ready(1));
+    EXPECT_TRUE(printer_print_line("CAT"));
+    EXPECT_FALSE(printer_print_line("\f")) << "a printout with nowhere to go is not taken";
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 0);
 }
 
@@ -390,12 +390,12 @@ TEST_F(PrintServer, APrintoutRefusedAtTheFormFeedIsNotTakenAndLeavesNothingBehin
         SCOPED_TRACE(c.what);
         TearDown();
         start(true);
-        ASSERT_TRUE(cups_printer_ready(1));
-        EXPECT_TRUE(cups_print_line("FIRST LINE"));
+        ASSERT_TRUE(printer_ready(1));
+        EXPECT_TRUE(printer_print_line("FIRST LINE"));
         ASSERT_TRUE(printer_request(c.op)) << cupsLastErrorString();
-        EXPECT_EQ(cups_print_line("\f"), c.taken);
+        EXPECT_EQ(printer_print_line("\f"), c.taken);
         if (c.back == IPP_OP_CUPS_INVALID) {
-            EXPECT_FALSE(cups_printer_ready(1));
+            EXPECT_FALSE(printer_ready(1));
             continue;
         }
         EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), c.taken ? 1 : 0);
@@ -405,8 +405,8 @@ TEST_F(PrintServer, APrintoutRefusedAtTheFormFeedIsNotTakenAndLeavesNothingBehin
             EXPECT_EQ(read_file(output), "FIRST LINE\n\f");
             continue;
         }
-        EXPECT_TRUE(cups_print_line("TAKEN LINE"));
-        EXPECT_TRUE(cups_print_line("\f"));
+        EXPECT_TRUE(printer_print_line("TAKEN LINE"));
+        EXPECT_TRUE(printer_print_line("\f"));
         ASSERT_TRUE(wait_completed(1));
         EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 1);
         EXPECT_EQ(read_file(output), "TAKEN LINE\n\f");
@@ -418,9 +418,9 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     // Quotes, dollars and semicolons are only text: nothing reaches a shell.
     const std::vector<std::string> lines = {
         "WORDS FOUND BY JQP", "", "  CAT        RATE", "$(touch x); `echo` | \"A\" 'B' &", "\f"};
-    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(cups_print_line(lines[i]));
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(printer_print_line(lines[i]));
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 0) << "sent before the form feed";
-    EXPECT_TRUE(cups_print_line(lines.back()));
+    EXPECT_TRUE(printer_print_line(lines.back()));
     ASSERT_TRUE(wait_completed(1));
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 1);
     const auto [job, title] = newest_job();
@@ -433,13 +433,13 @@ TEST_F(PrintServer, APrintoutGoesOutAsOneJobAtTheFormFeed) {
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 
     // Lines left at the end of the program go out on their own.
-    cups_print_line("RATE");
-    cups_print_line("TEAR");
-    EXPECT_TRUE(cups_send_pending());
+    printer_print_line("RATE");
+    printer_print_line("TEAR");
+    EXPECT_TRUE(printer_send_pending());
     ASSERT_TRUE(wait_completed(2));
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
     EXPECT_EQ(read_file(output), "RATE\nTEAR\n");
-    EXPECT_TRUE(cups_send_pending()) << "nothing left to send";
+    EXPECT_TRUE(printer_send_pending()) << "nothing left to send";
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL), 2);
 }
 
@@ -449,9 +449,9 @@ TEST_F(PrintServer, TheLocalSocketServesAsThePortDoes) {
     start(true);
     cupsSetServer(socket_path().c_str());
     ASSERT_STREQ(cupsServer(), socket_path().c_str());
-    EXPECT_TRUE(cups_printer_ready(1));
-    EXPECT_TRUE(cups_print_line("BY THE SOCKET"));
-    EXPECT_TRUE(cups_print_line("\f"));
+    EXPECT_TRUE(printer_ready(1));
+    EXPECT_TRUE(printer_print_line("BY THE SOCKET"));
+    EXPECT_TRUE(printer_print_line("\f"));
     ASSERT_TRUE(wait_completed(1));
     EXPECT_EQ(read_file(output), "BY THE SOCKET\n\f");
 }
@@ -465,9 +465,9 @@ TEST_F(PrintServer, ASlowServerThatStillAnswersIsNeverCutOff) {
     SlowRelay relay(port, std::chrono::milliseconds(1500));
     cupsSetServer(relay.address().c_str());
     const auto start_time = std::chrono::steady_clock::now();
-    EXPECT_TRUE(cups_printer_ready(1));
-    EXPECT_TRUE(cups_print_line("SLOW LINE"));
-    EXPECT_TRUE(cups_print_line("\f"));
+    EXPECT_TRUE(printer_ready(1));
+    EXPECT_TRUE(printer_print_line("SLOW LINE"));
+    EXPECT_TRUE(printer_print_line("\f"));
     EXPECT_GT(seconds_since(start_time), PRINT_SERVER_SILENCE_S + 1) << "the answers came too soon to show it";
     cupsSetServer(server.c_str());
     ASSERT_TRUE(wait_completed(1));
@@ -484,9 +484,9 @@ TEST(NoPrintServer, IsNotReadyAndRefusesAPrintoutAtOnce) {
         SCOPED_TRACE(server);
         cupsSetServer(server.c_str());
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(cups_printer_ready(1));
-        EXPECT_TRUE(cups_print_line("CAT"));
-        EXPECT_FALSE(cups_print_line("\f"));
+        EXPECT_FALSE(printer_ready(1));
+        EXPECT_TRUE(printer_print_line("CAT"));
+        EXPECT_FALSE(printer_print_line("\f"));
         EXPECT_LT(seconds_since(start), 1.0);
     }
     cupsSetServer(nullptr);
@@ -508,14 +508,14 @@ TEST(SilentPrintServer, IsGivenUpOnWithinTheLimit) {
 
     const double most = PRINT_SERVER_SILENCE_S + 1 + 3;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(cups_printer_ready(1));
+    EXPECT_FALSE(printer_ready(1));
     double took = seconds_since(start);
     EXPECT_GE(took, PRINT_SERVER_SILENCE_S) << "the ready test";
     EXPECT_LE(took, most) << "the ready test";
 
-    EXPECT_TRUE(cups_print_line("CAT"));
+    EXPECT_TRUE(printer_print_line("CAT"));
     start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(cups_print_line("\f"));
+    EXPECT_FALSE(printer_print_line("\f"));
     took = seconds_since(start);
     EXPECT_GE(took, PRINT_SERVER_SILENCE_S) << "the printout";
     EXPECT_LE(took, most) << "the printout";

@@ -164,7 +164,7 @@ TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
     std::string printed, errors;
     ASSERT_EQ(run_tool("icons --source " + kSource + " --out " + (work.path / "icons").string() +
                            " --window-icon " + (work.path / "window.inc").string() + " --web " +
-                           (work.path / "page").string(),
+                           (work.path / "page").string() + " --ico " + (work.path / "lexaton.ico").string(),
                        work.path, printed, errors),
               0)
         << errors;
@@ -209,7 +209,9 @@ TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
                 if (!in_tile && !(icon.at(x, y) == title_blue) && ++outside <= 3)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << icon.at(x, y) << ", not the blue";
                 const double dx = x + 0.5 - 256, dy = y + 0.5 - 256;
-                if (in_tile) EXPECT_LE(std::sqrt(dx * dx + dy * dy), 0.4 * 512) << x << ", " << y;
+                if (in_tile) {
+                    EXPECT_LE(std::sqrt(dx * dx + dy * dy), 0.4 * 512) << x << ", " << y;
+                }
             }
         EXPECT_EQ(outside, 0);
     }
@@ -237,6 +239,33 @@ TEST(Icons, EveryLargeSizeIsTheLetterTileOfTheSheetAsTheGameShowsIt) {
         }
     }
     EXPECT_TRUE(values == icon64.rgba);
+
+    // The Windows icon file: a header of 6 bytes (0, type 1, the count),
+    // one entry of 16 bytes an image (width and height, 0 for 256; 32 bits
+    // a pixel; length and place), and each image the PNG file of its size.
+    const std::string ico = read_file(work.path / "lexaton.ico");
+    auto u16 = [&ico](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(ico.at(at)) | static_cast<uint8_t>(ico.at(at + 1)) << 8); };
+    auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(u16(0), 0u);
+    EXPECT_EQ(u16(2), 1u);
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    ASSERT_EQ(u16(4), std::size(sizes));
+    size_t end = 6 + 16 * std::size(sizes);
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const size_t entry = 6 + 16 * i;
+        EXPECT_EQ(static_cast<uint8_t>(ico.at(entry)), sizes[i] % 256);
+        EXPECT_EQ(static_cast<uint8_t>(ico.at(entry + 1)), sizes[i] % 256);
+        EXPECT_EQ(u16(entry + 6), 32u);
+        const std::string size = std::to_string(sizes[i]) + "x" + std::to_string(sizes[i]);
+        const std::string png = read_file(work.path / "icons" / size / "apps" / "lexaton.png");
+        ASSERT_EQ(u32(entry + 8), png.size());
+        ASSERT_EQ(u32(entry + 12), end);
+        EXPECT_TRUE(ico.compare(end, png.size(), png) == 0);
+        end += png.size();
+    }
+    EXPECT_EQ(ico.size(), end);
 }
 
 const Rgb WHITE{255, 255, 255}, FACE{170, 170, 170}, DARK{85, 85, 85}, BLUE{0, 0, 170};
