@@ -20,7 +20,7 @@ MAKEFLAGS += --no-print-directory
 # What playing needs: no test or benchmark library.
 BUILD_PKGS := build-essential cmake pkg-config libsdl2-dev libcups2-dev libpng-dev
 TEST_PKGS := $(BUILD_PKGS) libgtest-dev cups-daemon cups-client netpbm clang libclang-rt-14-dev \
-             desktop-file-utils appstream man-db xvfb libxtst-dev \
+             desktop-file-utils appstream man-db xvfb libxtst-dev xdotool x11-apps \
              emscripten node-acorn chromium python3-websocket strace
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev xvfb xauth procps xdotool libxtst-dev dosbox pulseaudio \
               pulseaudio-utils chromium python3-websocket

@@ -7,7 +7,8 @@
 #
 #   CPU at the main screen waiting for a key (% of one core), the wake-ups a
 #   second meanwhile, the CPU with the line editor's cursor blinking, the
-#   time from a key press to the changed picture (median), the time from the
+#   time from a key press to the changed picture (median), and from a mouse
+#   click to it, the time from the
 #   launch to the title picture (median of 9), the resident memory and
 #   threads at the main screen, and KEYPOLL calls a second in a tight loop;
 #   then, with a sound server running (a private PulseAudio server with a
@@ -162,6 +163,23 @@ lx_latency=$(while read -r sent _ _; do first_present "$scratch/presents" "$sent
     <"$scratch/keys" | grep . | median)
 lx_latencies=$(while read -r sent _ _; do first_present "$scratch/presents" "$sent" -1; printf ' '; done <"$scratch/keys")
 
+# A click to the changed picture, the same way: Choose Word clicked on the
+# menu, the second row of the list, then the list's <Esc>=Cancel hint,
+# nine times. The window's place and size on the root window give each
+# pixel of the screen's place there.
+launch clicks LD_PRELOAD="$scratch/present_log.so" LEXATON_PRESENT_LOG="$scratch/click-presents" -- "$binary"
+main_screen clicks
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^LEXATON$' | head -n1)")"
+at() { echo "click:$((X + (2 * $1 + 1) * WIDTH / 1280)),$((Y + (2 * $2 + 1) * HEIGHT / 700))"; }
+clicks=()
+for _ in $(seq 9); do clicks+=("$(at 40 271)" 600 "$(at 480 49)" 400 "$(at 320 251)" 600); done
+"$scratch/keysend" "$scratch/clicks" "${clicks[@]}"
+stop
+lx_click_latency=$(while read -r sent _ _; do first_present "$scratch/click-presents" "$sent" -1; echo; done \
+    <"$scratch/clicks" | grep . | median)
+lx_click_count=$(while read -r sent _ _; do first_present "$scratch/click-presents" "$sent" -1; echo; done \
+    <"$scratch/clicks" | grep -c . || true)
+
 # Launch to the title picture (the first present with more than a few lit
 # pixels), nine times.
 for run in $(seq 9); do
@@ -268,6 +286,7 @@ row "CPU at the main screen waiting for a key, % of one core over $seconds s" "$
 row "wake-ups a second while waiting" "$lx_wake" "$dos_wake" "at most 2"
 row "CPU with the line editor's cursor blinking, %" "$lx_edit_cpu" "–" "under 1"
 row "key press to the changed picture, median, ms" "$lx_latency" "–" "under 16.7"
+row "click to the changed picture, median, ms ($lx_click_count of 27 clicks changed it)" "$lx_click_latency" "–" "under 16.7"
 row "launch to the title picture, median of 9, ms" "$lx_title" "$dos_window" "under 80"
 row "resident memory at the main screen, MB (threads)" "$lx_rss ($lx_threads)" "$dos_rss ($dos_threads)" "under 40"
 row "KEYPOLL calls a second in a tight loop with no key" "$lx_polls" "–" "over 1 000 000"

@@ -22,6 +22,11 @@ tests/web/browser.py), the page served from 127.0.0.1:
   latency   a key's event (its timeStamp) to the canvas drawn for it: the
             word list opened with C, a step Down, closed with Esc, 9 times;
             median; at 1x and at 4x throttling
+  taps      the same by a finger's taps on a phone's page (390 x 844 CSS
+            pixels, 3 device pixels to one, touch): a tap's end (its
+            pointerup, where the page presses) to the canvas drawn for it;
+            Choose Word, the list's second row, its <Esc>=Cancel hint; and
+            the time the browser took to hand each pointerup to the page
   search    the custom word search on 8-letter master words on the page's
             test hook (the runner's virtual clock), candidates a second: the
             search's keyboard polls (one a candidate) over the page's real
@@ -265,6 +270,51 @@ def latencies(server, rate=1):
     return found
 
 
+TAP_WATCH = """
+window.addEventListener('DOMContentLoaded', () => {
+  LX.tapTimes = []; LX.tapDelays = []; LX.presentTimes = [];
+  window.addEventListener('pointerup', e => {
+    LX.tapTimes.push(e.timeStamp);
+    LX.tapDelays.push(performance.now() - e.timeStamp);
+  }, true);
+  LX.onPresent = () => LX.presentTimes.push(performance.now());
+});
+"""
+
+
+def tap_latencies(server):
+    """The same as latencies, by taps of a finger on a phone's page: the
+    tap's end (its pointerup, where the page presses) to the canvas drawn
+    for it; Choose Word, the list's second row, the list's Esc hint. Also
+    how long the browser took to hand each pointerup to the page."""
+    chrome, tab = watched(server, TAP_WATCH)
+    try:
+        tab.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
+        tab.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        tab.navigate(server.url("index.html"))
+        to_main_screen(tab)
+        box = tab.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                           "(document.getElementById('screen').getBoundingClientRect())")
+        tab.evaluate("LX.tapTimes = []; LX.tapDelays = []; LX.presentTimes = []")
+        for _ in range(9):
+            for x, y, pause in ((40, 271, 0.6), (480, 49, 0.4), (320, 251, 0.6)):
+                at = dict(x=box[0] + (x + 0.5) * box[2] / 640, y=box[1] + (y + 0.5) * box[3] / 350)
+                tab.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[at])
+                tab.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+                time.sleep(pause)
+        taps = tab.evaluate("LX.tapTimes")
+        delays = tab.evaluate("LX.tapDelays")
+        presents = tab.evaluate("LX.presentTimes")
+    finally:
+        chrome.close()
+    found = []
+    for t in taps:
+        after = [p for p in presents if p >= t]
+        if after:
+            found.append(after[0] - t)
+    return found, delays
+
+
 def search_rates(server, rate=1):
     master = os.path.join(server.folder, "data", "LEXATON.OV4")
     with open(master, "rb") as f:
@@ -309,6 +359,7 @@ def main():
         game_cpu, blank_cpu = idle_percent(server, 20)
         keys = latencies(server)
         keys4 = latencies(server, 4)
+        taps, tap_delays = tap_latencies(server)
         search = search_rates(server)
         slow_search = {rate: search_rates(server, rate) for rate in RATES[1:]}
     finally:
@@ -340,6 +391,9 @@ def main():
         "under 8 ms")
     row("key press to the changed picture at 4x, median", "%.1f ms" % statistics.median(keys4) if keys4 else "-",
         "-")
+    row("a tap to the changed picture, median, on a phone's page (%d of 27 taps; the browser's own hand-over "
+        "of the tap to the page, median %.1f ms)" % (len(taps), statistics.median(tap_delays) if tap_delays else 0),
+        "%.1f ms" % statistics.median(taps) if taps else "-", "-")
     row("custom word search, candidates a second, median 8-letter master word",
         "%.0f" % statistics.median(r[2] for r in search.values()) if search else "-",
         "at least 100 000")
@@ -354,6 +408,7 @@ def main():
             rate, "cache" if cached else "network", " ".join("%.0f" % t for t in values)))
     print("key to picture, each key (ms): " + " ".join("%.1f" % k for k in keys))
     print("key to picture at 4x, each key (ms): " + " ".join("%.1f" % k for k in keys4))
+    print("tap to picture, each tap (ms): " + " ".join("%.1f" % t for t in taps))
     for word, (candidates, seconds, rate) in sorted(search.items()):
         print("search %s: %d candidates in %.3f s, %.0f a second" % (word, candidates, seconds, rate))
 

@@ -18,8 +18,14 @@ constexpr int TILE_Y = 145;
 // frame in colour 0, blanks the typed word and makes the current master word
 // the puzzle's master word.
 void DRAWTILES();
-// The frame around tile k in the colour (14: the highlight, 0: none).
+// The frame around tile k in the colour (14: the highlight, 0: none). The
+// highlight also makes every tile of the word a press target that takes
+// its letter from there.
+constexpr int TILE_HIGHLIGHT = 14;
 void tile_frame(int k, int colour);
 // The typed word under the tiles, and its blanking.
 constexpr int TYPED_X = 180, TYPED_Y = 199;
 void blank_typed_word();
+// The typed word as a press target that checks it (as Down does); given
+// again each time the word is drawn.
+void typed_word_target();

@@ -40,6 +40,22 @@ void panel_box(int fg, const std::string& title_text) {
     text_window(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, 0, fg, BOX_BG, TITLE_COLOUR, title_text);
 }
 
+// The cell row's pixels across the panel, frame columns included.
+constexpr int PANEL_X1 = 8 * (BOX_LEFT - 2), PANEL_X2 = 8 * (BOX_RIGHT + 1) - 1;
+constexpr int row_y(int cell_row) { return 14 * (cell_row - 1); }
+
+// A press on a row moves the highlight there as the arrows would; a press
+// on the highlighted row is Enter. Rows below the list's end take none.
+void row_targets(const WordList& list, int top, int cursor) {
+    for (int i = 1; i <= ROWS && top + i - 1 <= word_count(list); ++i) {
+        PressKeys keys;
+        if (i == cursor) keys.push_back(KEYPAIR_ENTER);
+        for (int n = i; n < cursor; ++n) keys.push_back(KEYPAIR_UP);
+        for (int n = cursor; n < i; ++n) keys.push_back(KEYPAIR_DOWN);
+        press_target(PANEL_X1, row_y(i + 2), PANEL_X2, row_y(i + 2) + 13, keys, word_at(list, top + i - 1));
+    }
+}
+
 void draw_picker_rows(const WordList& list, PickMode mode, const std::vector<std::string>& figures,
                       int top, int cursor) {
     for (int i = 1; i <= ROWS; ++i) {
@@ -47,6 +63,9 @@ void draw_picker_rows(const WordList& list, PickMode mode, const std::vector<std
         TEXTCELL(picklist_row(list, mode, figures, top + i - 1), i + 2, ROW_COLUMN,
                  lit ? HIGHLIGHT_FG : PANEL_FG, lit ? HIGHLIGHT_BG : BOX_BG);
     }
+    row_targets(list, top, cursor);
+    // The wheel or a swipe on the rows moves as the arrows do.
+    scroll_target(PANEL_X1, row_y(BOX_TOP), PANEL_X2, row_y(BOX_BOTTOM) + 13, KEYPAIR_UP, KEYPAIR_DOWN);
 }
 
 
@@ -100,6 +119,9 @@ int PICKLIST(const WordList& list, PickMode mode, const std::vector<std::string>
         FILLBOX(431, 245, 619, 259, 9);
         TEXTAT("Ps=Possible  F=Found", 444, 246, 15, 9);
     }
+    // The frame's rows above and below the list page it up and down.
+    press_target(PANEL_X1, row_y(BOX_TOP - 1), PANEL_X2, row_y(BOX_TOP - 1) + 13, {KEYPAIR_PGUP}, "PgUp");
+    press_target(PANEL_X1, row_y(BOX_BOTTOM + 1), PANEL_X2, row_y(BOX_BOTTOM + 1) + 13, {KEYPAIR_PGDN}, "PgDn");
     draw_picker_rows(list, mode, figures, top, cursor);
     for (;;) {
         int16_t character = 0;

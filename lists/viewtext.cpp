@@ -80,6 +80,15 @@ void draw_rows(const TextLines& lines, int last, int top) {
                                      : std::string(71, ' ');
         TEXTCELL(text, i + 2, 5, TEXT_FG, TEXT_BG);
     }
+    // A press on the upper half of the text scrolls it as Up does, on the
+    // lower half as Down; on the window's frame above or below, a page.
+    // Given after the rows, so a hint the text itself holds takes no press.
+    constexpr int X1 = 8 * 2, X2 = 8 * 78 - 1, HALF = 14 * (2 + ROWS / 2);
+    press_target(X1, 14 * 2, X2, HALF - 1, {KEYPAIR_UP}, "Up");
+    press_target(X1, HALF, X2, 14 * (2 + ROWS) - 1, {KEYPAIR_DOWN}, "Down");
+    press_target(X1, 14 * 1, X2, 14 * 2 - 1, {KEYPAIR_PGUP}, "PgUp");
+    press_target(X1, 14 * (2 + ROWS), X2, 14 * (3 + ROWS) - 1, {KEYPAIR_PGDN}, "PgDn");
+    scroll_target(X1, 14 * 2, X2, 14 * (2 + ROWS) - 1, KEYPAIR_UP, KEYPAIR_DOWN);
 }
 
 

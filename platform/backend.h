@@ -200,6 +200,41 @@ bool file_delete(const std::string& name, FileError& error);
 // Puts the folder holding name (its entries: a new name, a rename) on disk.
 bool file_sync_folder(const std::string& name, FileError& error);
 
+// A press at pixel (x, y) of the screen (services.h, presses): the keys of
+// the target there go into the type-ahead buffer. False when nothing there
+// takes a press (the press is then nothing at all).
+bool pointer_press(int x, int y);
+// The same for a press at (x, y) of a picture w x h that shows the whole
+// screen (the window's 640 x 480 logical picture, the page's canvas at its
+// size on the page): the pixel of the screen under it.
+bool pointer_press_scaled(double x, double y, double w, double h);
+// A press held until the game next polls the keyboard, and carried out
+// then against the screen of that moment, before the poll looks at the
+// buffer: a script's tap, taken at a poll as a key is, then comes when its
+// key would be taken (after a discarding of type-ahead, the next screen
+// drawn).
+void pointer_press_next_poll(int x, int y);
+// The wheel or a swipe at pixel (x, y): lines towards the end of the list
+// there (negative: towards its top). False when no list scrolls there.
+bool pointer_scroll(int x, int y, int lines);
+// The same at (x, y) of a picture w x h that shows the whole screen.
+bool pointer_scroll_scaled(double x, double y, double w, double h, int lines);
+// A script's scroll, held as pointer_press_next_poll holds a press.
+void pointer_scroll_next_poll(int x, int y, int lines);
+// Whether the line editor waits for typed text now (services.h,
+// text_entry).
+bool text_entry_open();
+// The targets that take a press on the screen now, newest first.
+struct LiveTarget {
+    int x1, y1, x2, y2;  // corners inclusive
+    PressKeys keys;
+    std::string label;
+    // Counts the drawings between two keyboard polls: the targets of one
+    // screen or dialog share it, a later drawing's are higher.
+    uint64_t drawing;
+};
+std::vector<LiveTarget> live_press_targets();
+
 // ---------------------------------------------------------------------------
 // Provided by each back end to the core.
 

@@ -7,6 +7,17 @@ void core_reset_surface();
 void core_reset_keys();
 void core_reset_clock();
 void core_reset_run();
+void core_reset_pointer();
+
+// The press targets (pointer.cpp) as the pages change: every one dropped
+// (a fresh surface), a page's copied with its pixels, and the targets
+// given since the last poll taken as they look now.
+void pointer_drop_all();
+void pointer_copy_page(int source, int destination);
+void pointer_seal();
+// Each keyboard poll, before it looks at the buffer: the targets sealed,
+// then the presses held for it (pointer_press_next_poll) carried out.
+void pointer_poll();
 
 // A close the back end recorded, delivered to the game's handler (once;
 // nested deliveries do nothing), and before it a hide. Called by each

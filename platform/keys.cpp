@@ -175,6 +175,14 @@ void key_press(PcKey key, KeyMods mods) {
     if (known) key_push(character, scan);
 }
 
+KeyPair key_of_character(char c) {
+    if (c >= 'a' && c <= 'z') return {c, LETTER_SCAN[c - 'a']};
+    if (c >= 'A' && c <= 'Z') return {c, LETTER_SCAN[c - 'A']};
+    if (c >= '1' && c <= '9') return {c, static_cast<int16_t>(c - '0' + 1)};
+    if (c == '0') return {'0', 11};
+    return {0, 0};
+}
+
 void key_push(int16_t character, int16_t scan) { typeahead.emplace_back(character, scan); }
 
 bool key_buffer_empty() { return typeahead.empty(); }
@@ -195,6 +203,7 @@ void key_buffer_clear() { typeahead.clear(); }
 // of this poll) is delivered here, before a key is taken: the one place in
 // both back ends.
 void key_take(int16_t& character, int16_t& scan) {
+    pointer_poll();
     deliver_close();
     if (typeahead.empty()) {
         character = scan = 0;
@@ -227,6 +236,7 @@ void SETTOGGLES(bool insert, bool caps, bool num, bool scroll) {
 // until a key comes, a close is asked for (delivered here) or the tick
 // counter reaches the wait's own end.
 void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes) {
+    pointer_poll();
     deliver_close();
     const int64_t target = tick_changes ? tick_change_target(tick_changes) : 0;
     while (typeahead.empty()) {
@@ -239,6 +249,7 @@ void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes) 
             }
         }
         backend_wait_key(limit);
+        pointer_poll();  // a press taken by this turn comes as its keys would
         deliver_close();
     }
     key_take(character, scan);
@@ -248,6 +259,7 @@ void key_take_waiting(int16_t& character, int16_t& scan, uint32_t tick_changes) 
 // wait for the host up to the second's moment, then the clock: the same
 // turns as a loop of key_take that reads the clock after each poll.
 void key_take_until(int16_t& character, int16_t& scan, int32_t second) {
+    pointer_poll();
     const int64_t target = second_target(second);
     for (;;) {
         deliver_close();
@@ -258,6 +270,7 @@ void key_take_until(int16_t& character, int16_t& scan, int32_t second) {
         const double left = ms_until_second(target);
         if (left > 0) {
             backend_wait_key(left);
+            pointer_poll();
             deliver_close();
         }
         if (ms_until_second(target) <= 0) {

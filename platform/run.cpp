@@ -119,4 +119,5 @@ void core_reset() {
     core_reset_keys();
     core_reset_clock();
     core_reset_run();
+    core_reset_pointer();
 }

@@ -144,6 +144,56 @@ void GETTOGGLES(bool& insert, bool& caps, bool& num, bool& scroll);
 void SETTOGGLES(bool insert, bool caps, bool num, bool scroll);
 
 // ---------------------------------------------------------------------------
+// Presses at a screen position: a mouse click in the window, a tap on the
+// page, a `tap` line of a key script. The 1990 game knows only keys, so a
+// press becomes the keys the player would have pressed there, put into the
+// type-ahead buffer: the screens keep their code and their pixels.
+//
+// What a press does is learnt from what is drawn. Whoever draws something
+// that stands for keys (a key hint, a tile, a list row, a player on the
+// roster) says so with press_target, for the drawing page. A target belongs
+// to its page: COPYPAGE copies the page's targets with its pixels, and
+// graphics_mode drops them all. It is taken as it looks at the next
+// keyboard poll after it was given (the screen is drawn by then); once
+// anything draws over it and what it looked like is no longer on its page,
+// it takes no press, until the same picture is back (a window's covered
+// part put back). A newer target over an older one's middle replaces it.
+// While the text console is on view, a press anywhere is the Enter key:
+// every console screen waits for a key.
+
+struct KeyPair {
+    int16_t character;
+    int16_t scan;
+    bool operator==(const KeyPair&) const = default;
+};
+using PressKeys = std::vector<KeyPair>;
+// The pair the key of a letter or a digit gives for that character: a
+// capital as with Shift (hints write their letters so, and the custom word
+// search stops only for a capital A), a small letter without; (0, 0) for
+// any other character.
+KeyPair key_of_character(char c);
+constexpr KeyPair KEYPAIR_ENTER{KEY_ENTER, SCAN_ENTER}, KEYPAIR_ESC{KEY_ESC, SCAN_ESC},
+    KEYPAIR_SPACE{KEY_SPACE, SCAN_SPACE}, KEYPAIR_UP{KEY_CURSOR_BLOCK, SCAN_UP},
+    KEYPAIR_DOWN{KEY_CURSOR_BLOCK, SCAN_DOWN}, KEYPAIR_LEFT{KEY_CURSOR_BLOCK, SCAN_LEFT},
+    KEYPAIR_RIGHT{KEY_CURSOR_BLOCK, SCAN_RIGHT}, KEYPAIR_PGUP{KEY_CURSOR_BLOCK, SCAN_PGUP},
+    KEYPAIR_PGDN{KEY_CURSOR_BLOCK, SCAN_PGDN};
+
+// A press inside the rectangle (corners inclusive, cut to the surface) on
+// the drawing page gives keys, in order. label is what the player reads
+// there ("<C>hoose Word"), for a host that shows the targets again as
+// buttons of its own.
+void press_target(int x1, int y1, int x2, int y2, const PressKeys& keys, const std::string& label = "");
+// A list that scrolls in the rectangle: the mouse wheel or a swipe over it
+// gives back once a line towards its top, on once a line towards its end.
+// It belongs to its page and is drawn over as a press target is; it takes
+// no press.
+void scroll_target(int x1, int y1, int x2, int y2, KeyPair back, KeyPair on);
+// The line editor waits for typed text (true) or is done (false): a host
+// without a keyboard of its own (the page on a phone) shows its soft
+// keyboard meanwhile, whose letters, Backspace and Enter come as keys.
+void text_entry(bool open);
+
+// ---------------------------------------------------------------------------
 // Clock and random numbers.
 
 // The timer's input clock, and the BIOS clock's tick: 65536 of the timer's

@@ -50,6 +50,7 @@ void graphics_mode() {
     shown = drawing = 0;
     std::memcpy(palette, DEFAULT_PALETTE, sizeof palette);
     console_on = false;
+    pointer_drop_all();
     changed();
 }
 
@@ -62,6 +63,7 @@ void core_reset_surface() {
 void COPYPAGE(int source, int destination) {
     if (!valid_page(source) || !valid_page(destination) || source == destination) return;
     std::memcpy(pages[destination], pages[source], PAGE_BYTES);
+    pointer_copy_page(source, destination);
     changed_page(destination);
 }
 

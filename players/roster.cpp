@@ -12,6 +12,7 @@
 #include "toolkit/esinputp.h"
 #include "toolkit/ewindc.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/presses.h"
 #include "toolkit/programfont.h"
 #include "toolkit/strip.h"
 #include "toolkit/timing.h"
@@ -143,6 +144,9 @@ void first_player() {
     if (add_player(initials, failure) == Added::Failed) platform_fatal(failure.text("written"));
 }
 
+// The players' lines, four a column, the columns 115 pixels apart.
+constexpr int ROW_WIDTH = 110;
+
 void show_players(const std::vector<std::string>& shown) {
     std::string numbers;
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -155,6 +159,8 @@ void show_players(const std::vector<std::string>& shown) {
         row += " = ";
         row += shown[i];
         font_text(row, x, y, 4, 1);
+        // The player's line, as far as the next column, is the number key.
+        key_target(x, y, x + ROW_WIDTH - 1, y + 15, static_cast<char>('0' + n), row.substr(1));
         if (i) numbers += '/';
         numbers += std::to_string(n);
     }

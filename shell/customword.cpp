@@ -188,6 +188,9 @@ void custom_search(const std::string& typed) {
     FILLBOX(67, 143, 357, 168, 0);
     set_current_master(typed);
     DRAWTILES();
+    // The abort key's hint went with the opening dialog: while the search
+    // runs, a press on the typed word's tiles is that key (a capital A).
+    press_target(66, 143, 357, 168, {key_of_character('A')}, "<A>bort");
     // The tiles are the typed word's from here on, while the words found
     // are still the old puzzle's (saved before the search): a close during
     // the search must take it for the puzzle on a typed word that it is

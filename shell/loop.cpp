@@ -203,6 +203,8 @@ void playing_key(int16_t character, int16_t scan) {
 void STATUSLINE() {
     FILLBOX(16, 245, 413, 260, 0);
     TEXTAT("<Spacebar>=Choose Letter   Arrow Down=Check Word", 25, 245, 14, 0);
+    // The second hint names its key without brackets: a press on it checks.
+    press_target(25 + 27 * 8, 245, 25 + 48 * 8 - 1, 258, {KEYPAIR_DOWN}, "Arrow Down=Check Word");
 }
 
 void SOUNDTOGGLE() {

@@ -104,6 +104,7 @@ void CHOOSELETTER() {
     PUTIMAGE(x, TILE_Y, BLANKIMAGE);
     if (puzzle.cursor >= 1 && puzzle.cursor <= 10) puzzle.typed += puzzle.letters[puzzle.cursor];
     TEXTAT(puzzle.typed, TYPED_X, TYPED_Y, 14, 0);
+    typed_word_target();
 }
 
 void CLEARWORD() { fresh_row(); }

@@ -4,8 +4,10 @@
 #include "toolkit/celltext.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/services.h"
+#include "toolkit/presses.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ void TEXTAT(const std::string& text, int x, int y, int fg, int bg) {
                 pset(static_cast<int>(left + j), y + row, (set ? fg : bg) & 15);
             }
         }
+    }
+    // The key hints of the text take presses where they stand.
+    if (may_hold_hints(text)) {
+        std::vector<long> advance(text.size() + 1);
+        for (size_t i = 0; i <= text.size(); ++i) advance[i] = CELL_W * static_cast<long>(i);
+        hint_targets(text, advance, x, y, CELL_H);
     }
 }
 

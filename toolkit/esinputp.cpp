@@ -161,6 +161,7 @@ void ESINPUTP(std::string& field, int16_t& count, int16_t& classes, int16_t& mod
     ed.y = y;
 
     bool prefix = false;  // Ctrl-Q waiting for its second key
+    text_entry(true);
     for (;;) {
         ed.show();
         int16_t character = 0;
@@ -230,6 +231,7 @@ void ESINPUTP(std::string& field, int16_t& count, int16_t& classes, int16_t& mod
         }
         if (result != 0) break;
     }
+    text_entry(false);
 
     // Finish: clear the rest of the field and hand back the content.
     const int len = ed.length();

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/services.h"
+#include "toolkit/presses.h"
 
 namespace {
 
@@ -253,7 +255,12 @@ void PRINTFNT(FontTable& table, const std::string& text, int16_t& x, int16_t& y,
     int pen_colour = first_colour;
     long pen = 0;  // along the text, from the start
     long spaces = 0;
+    // Where each character starts, for the key hints of upright text.
+    const bool hinted = frame.direction == 0 && may_hold_hints(text);
+    std::vector<long> advance;
+    if (hinted) advance.assign(text.size() + 1, 0);
     for (size_t i = 0; i < text.size(); ++i) {
+        if (hinted) advance[i] = pen;
         const int code = static_cast<unsigned char>(text[i]);
         long n = current.offset + code;
         // Code 27 under the offsets -31 and 1, followed by | or \, exchanges
@@ -262,6 +269,7 @@ void PRINTFNT(FontTable& table, const std::string& text, int16_t& x, int16_t& y,
             (text[i + 1] == '|' || text[i + 1] == '\\')) {
             if (text[i + 1] == '|') std::swap(pen_colour, second_colour);
             else std::swap(current, other);
+            if (hinted) advance[i + 1] = pen;
             ++i;
             continue;
         }
@@ -293,6 +301,10 @@ void PRINTFNT(FontTable& table, const std::string& text, int16_t& x, int16_t& y,
     if (underline != 0) {
         LINEPATTERN(0xFFFF);
         frame.line(-2, pen - 2, underline_row, pen_colour);
+    }
+    if (hinted) {
+        advance[text.size()] = pen;
+        hint_targets(text, advance, start_x, start_y, static_cast<int>(16 * k));
     }
     x = start_x;
     y = start_y;

@@ -154,6 +154,30 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
             if (!script_key_by_name(arg, key)) return fail("unknown key name");
             out.kind = ScriptLine::Key;
             out.keys.push_back(key);
+        } else if (word == "tap" || word == "scroll") {
+            // A pixel of the screen, x 0-639 and y 0-349, and for a scroll
+            // its lines, 1-99 towards the list's end or -1 to -99 its top.
+            out.kind = word == "tap" ? ScriptLine::Tap : ScriptLine::Scroll;
+            std::vector<std::string> numbers;
+            for (size_t at = 0; (at = arg.find_first_not_of(" \t", at)) != std::string::npos;) {
+                const size_t end = arg.find_first_of(" \t", at);
+                numbers.push_back(arg.substr(at, end - at));
+                at = end;
+            }
+            auto number_of = [](std::string t, int limit, int& v) {
+                const bool minus = !t.empty() && t[0] == '-';
+                if (minus) t.erase(0, 1);
+                if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+                v = std::atoi(t.c_str());
+                if (minus) v = -v;
+                return v < limit && v > (minus ? -limit : -1);
+            };
+            const bool tap = out.kind == ScriptLine::Tap;
+            if (numbers.size() != (tap ? 2u : 3u) || !number_of(numbers[0], SCREEN_W, out.x) ||
+                !number_of(numbers[1], SCREEN_H, out.y) || out.x < 0 || out.y < 0 ||
+                (!tap && (!number_of(numbers[2], 100, out.lines) || out.lines == 0)))
+                return fail(tap ? "a tap is at X Y, x 0-639 and y 0-349"
+                                : "a scroll is at X Y by N lines, x 0-639, y 0-349, N 1-99 or -1 to -99");
         } else if (word == "type") {
             if (rest.empty()) return fail("nothing to type");
             out.kind = ScriptLine::Type;

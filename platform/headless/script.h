@@ -23,12 +23,14 @@ enum class PrinterState { Ready, Offline, Refusing };
 bool printer_state_by_name(const std::string& name, PrinterState& state);
 
 struct ScriptLine {
-    enum Kind { Key, Type, Wait, Shot, ShotAtWait, ShotAtEnd, Printer, Close, Kill } kind;
+    enum Kind { Key, Type, Wait, Shot, ShotAtWait, ShotAtEnd, Printer, Close, Kill, Tap, Scroll } kind;
     std::vector<ScriptKey> keys;  // Key: one, Type: one a character
     double ms = 0;                // Wait
     std::string name;             // Shot, ShotAtWait, ShotAtEnd
     PrinterState printer = PrinterState::Offline;  // Printer
     int number = 0;               // line number in the file
+    int x = 0, y = 0;             // Tap, Scroll: the pixel of the screen
+    int lines = 0;                // Scroll: towards the list's end, negative its top
 };
 
 // A key by its script name: A-Z, a-z, 0-9, Enter, KeypadEnter, Esc, Space,

@@ -43,6 +43,8 @@ void play_line(const ScriptLine& line) {
             if (outputs.printer) outputs.printer(line.printer);
             break;
         case ScriptLine::Close: request_close(); break;  // delivered by this poll
+        case ScriptLine::Tap: pointer_press_next_poll(line.x, line.y); break;
+        case ScriptLine::Scroll: pointer_scroll_next_poll(line.x, line.y, line.lines); break;
         case ScriptLine::Kill:
             if (outputs.kill) outputs.kill();
             break;
@@ -103,7 +105,8 @@ ScriptState scripted_take_lines() {
         const ScriptLine& line = script[next_script_line++];
         play_line(line);
         if (line.kind == ScriptLine::Key || line.kind == ScriptLine::Type || line.kind == ScriptLine::Wait ||
-            line.kind == ScriptLine::Close)
+            line.kind == ScriptLine::Close || line.kind == ScriptLine::Tap ||
+            line.kind == ScriptLine::Scroll)
             return ScriptState::Running;
     }
     if (script_done) return ScriptState::Ended;

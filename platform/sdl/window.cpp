@@ -60,7 +60,7 @@ SteadyClock::duration present_if_due(SteadyClock::time_point now, PresentMoment 
 void toggle_full_screen() {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    // The pointer stays on view, full screen too: a click plays.
     shown.stale = true;
 }
 
@@ -169,6 +169,41 @@ void take_key(const SDL_KeyboardEvent& key) {
     key_press(pc, mods);  // repeats too, as the keyboard's typematic gave them
 }
 
+// A click (or a finger, which SDL also gives as the left button) where the
+// picture is: the window's pixels under the pointer, as the picture is
+// placed in them, to the screen's.
+// lines 0: a press there, else a scroll of that many lines.
+void take_pointer(int window_x, int window_y, int lines) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (!surface || w <= 0 || h <= 0) return;
+    // Window points to pixels (they differ on a display that scales).
+    const double x = (window_x + 0.5) * surface->w / w;
+    const double y = (window_y + 0.5) * surface->h / h;
+    const SDL_Rect picture = sdl_picture_rect(surface->w, surface->h);
+    if (lines == 0) pointer_press_scaled(x - picture.x, y - picture.y, picture.w, picture.h);
+    else pointer_scroll_scaled(x - picture.x, y - picture.y, picture.w, picture.h, lines);
+}
+
+void take_click(const SDL_MouseButtonEvent& click) {
+    if (click.button == SDL_BUTTON_LEFT) take_pointer(click.x, click.y, 0);
+}
+
+// The wheel turned away from the player (y above 0) scrolls a list towards
+// its top, as its Up key does.
+void take_wheel(const SDL_MouseWheelEvent& wheel) {
+    int lines = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? wheel.y : -wheel.y;
+    if (lines == 0) return;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    take_pointer(wheel.mouseX, wheel.mouseY, lines);
+#else
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    take_pointer(x, y, lines);
+#endif
+}
+
 void take_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -181,6 +216,12 @@ void take_event(const SDL_Event& event) {
         break;
     case SDL_KEYUP:
         read_host_locks();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        take_click(event.button);
+        break;
+    case SDL_MOUSEWHEEL:
+        take_wheel(event.wheel);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -399,9 +440,10 @@ bool platform_start(int argc, char** argv) {
     }
     SDL_SetWindowMinimumSize(window, SDL_SHOWN_W / 4, SDL_SHOWN_H / 4);
     sdl_set_window_icon(window);
-    // The game takes no mouse input and no composed text.
+    // The game takes clicks, the wheel and no composed text; the pointer's
+    // moves would only wake the program.
     SDL_StopTextInput();
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP,
                         SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_FINGERMOTION})
         SDL_EventState(type, SDL_IGNORE);
     sdl_picture_open(window);

@@ -38,6 +38,8 @@ void lexaton_web_print(const char* text, int length);
 double lexaton_web_sound_rate(double rate);
 double lexaton_web_sound(const float* samples, int count, int tail);
 void lexaton_web_ended(int status);
+void lexaton_web_typing(int open);
+void lexaton_web_hints(const char* text);
 double lexaton_web_sound_gap();
 }
 
@@ -176,6 +178,21 @@ EMSCRIPTEN_KEEPALIVE void lexaton_web_close() {
     request_close();
 }
 
+// A press (a tap, a click) at (x, y) of the picture on view, w x h CSS
+// pixels (platform/web/page/pointer.js): true when something there took
+// it, its keys now queued. A test's script gives the presses itself.
+EMSCRIPTEN_KEEPALIVE int lexaton_web_press(double x, double y, double w, double h) {
+    if (test_gives_keys()) return 0;
+    return pointer_press_scaled(x, y, w, h) ? 1 : 0;
+}
+
+// A swipe or the wheel at (x, y) of the picture: lines towards the end of
+// the list there (negative: its top).
+EMSCRIPTEN_KEEPALIVE int lexaton_web_scroll(double x, double y, double w, double h, int lines) {
+    if (test_gives_keys()) return 0;
+    return pointer_scroll_scaled(x, y, w, h, lines) ? 1 : 0;
+}
+
 // The page is hidden or left for another address (kept in the browser's
 // back-forward cache, which may throw it away unseen): the game saves what
 // a close would at its next poll, which comes at once from a wait for a
@@ -190,13 +207,52 @@ ClockReading backend_clock() {
     return host_clock_reading();
 }
 
+namespace {
+// The page told whether the line editor waits (its soft keyboard on view
+// on a touch device), each time that changes.
+bool typing_told = false;
+void tell_typing() {
+    if (text_entry_open() == typing_told) return;
+    typing_told = text_entry_open();
+    lexaton_web_typing(typing_told ? 1 : 0);
+}
+
+// The key hints on view ("<C>hoose Word", "(Y") and the roster's players
+// ("1 = AB"), a line each, "X1 Y1 X2 Y2
+// LABEL" in the screen's pixels: the page shows them again as buttons on a
+// phone held upright. The latest drawing's first (a dialog's over the
+// screen's), each drawing's in the order drawn. Told when the game waits
+// for a key and they have changed.
+std::string hints_told;
+void tell_hints() {
+    std::string text;
+    std::vector<LiveTarget> live = live_press_targets();
+    std::reverse(live.begin(), live.end());
+    std::stable_sort(live.begin(), live.end(),
+                     [](const LiveTarget& a, const LiveTarget& b) { return a.drawing > b.drawing; });
+    for (auto it = live.begin(); it != live.end(); ++it) {
+        const std::string& label = it->label;
+        const bool player = label.size() > 4 && label[0] >= '1' && label[0] <= '8' && label.compare(1, 3, " = ") == 0;
+        if (label.find('<') == std::string::npos && label != "(Y" && label != "/N)" && !player) continue;
+        text += std::to_string(it->x1) + " " + std::to_string(it->y1) + " " + std::to_string(it->x2) + " " +
+                std::to_string(it->y2) + " " + label + "\n";
+    }
+    if (text == hints_told) return;
+    hints_told = text;
+    lexaton_web_hints(text.c_str());
+}
+}  // namespace
+
 void backend_idle_poll() {
+    tell_typing();
     if (test_poll(true)) return;
     web_hand_over_if_due();
 }
 
 void backend_wait_key(double ms) {
+    tell_typing();
     if (test_poll(false)) return;
+    tell_hints();
     present_if_due(PresentMoment::WaitForKey);
     lexaton_web_wait(ms < 0 ? -1 : ms, 1);
     last_yield = now_ms();

@@ -84,4 +84,10 @@ mergeInto(LibraryManager.library, {
   },
 
   lexaton_web_ended: function(status) { LX.end(status); },
+
+  // The line editor waits for typed text (1) or is done (0).
+  lexaton_web_typing: function(open) { if (LX.typing) LX.typing(!!open); },
+
+  // The key hints on view, a line each: "X1 Y1 X2 Y2 LABEL".
+  lexaton_web_hints: function(text) { if (LX.hints) LX.hints(UTF8ToString(text)); },
 });

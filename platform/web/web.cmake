@@ -55,7 +55,7 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/index.html.in ${LEXATON_WEB_OUT}
 # The page's script: its parts (platform/web/page/*.js, a file for each)
 # joined in this order into one file, page.js, which the browser reads in
 # one go before the game's module.
-set(web_page_parts run picture keys sound print test storage app)
+set(web_page_parts run picture keys pointer sound print test storage app)
 file(GLOB web_scripts LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*.js)
 set(web_part_files "")
 foreach(part IN LISTS web_page_parts)

@@ -106,6 +106,12 @@ void script(const std::string& text) {
             case ScriptLine::Printer: check(word == "printer"); break;
             case ScriptLine::Close: check(word == "close"); break;
             case ScriptLine::Kill: check(word == "kill"); break;
+            case ScriptLine::Tap:
+            case ScriptLine::Scroll:
+                check((word == "tap") == (line.kind == ScriptLine::Tap) && (word == "tap" || word == "scroll") &&
+                      line.x >= 0 && line.x < SCREEN_W && line.y >= 0 && line.y < SCREEN_H &&
+                      (line.kind == ScriptLine::Tap ? line.lines == 0 : line.lines != 0 && line.lines > -100 && line.lines < 100));
+                break;
         }
         for (const ScriptKey& key : line.keys) check(key.key != PcKey::None);
     }

@@ -57,6 +57,17 @@ struct Player {
         XTestFakeKeyEvent(display, code, False, CurrentTime);
         XFlush(display);
     }
+    // A click of the first button at (x, y) of the window; button 4 and 5
+    // are the wheel's turns away from and towards the player.
+    void click(Window w, int x, int y, unsigned button = 1) {
+        Window child;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(display, w, DefaultRootWindow(display), x, y, &rx, &ry, &child);
+        XTestFakeMotionEvent(display, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+        XFlush(display);
+    }
     void close(Window w) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -118,6 +129,59 @@ TEST_F(WindowTest, AWaitWakesForAKeyWithItsPcPair) {
         EXPECT_EQ(scan, c.scan) << XKeysymToString(c.symbol);
         KEYFLUSH();
     }
+}
+
+// A click gives the keys of the press target under it, through the 4:3
+// picture as it sits in the window: 1000 x 500 shows it 666 x 500 from
+// x 167, so the screen's pixel (320, 185) is at (500, 264) and x 100 is
+// beside the picture.
+TEST_F(WindowTest, AClickWhereThePictureShowsATargetGivesItsKeys) {
+    SDL_SetWindowSize(sdl_window(), 1000, 500);
+    key_take_waiting(character, scan, 2);  // the new size taken in
+    graphics_mode();
+    FILLBOX(300, 175, 339, 194, 4);
+    press_target(300, 175, 339, 194, {KEYPAIR_RIGHT, KEYPAIR_SPACE});
+    const struct {
+        int x, y;
+        int character, scan;  // the first key; 0, 0: none
+    } clicks[] = {{500, 264, 0, 77}, {100, 264, 0, 0}, {500, 300, 0, 0}};
+    for (const auto& c : clicks) {
+        KEYFLUSH();
+        std::thread mouse([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            player.click(window, c.x, c.y);
+        });
+        key_wait(character, scan, c.scan ? GIVE_UP_TICKS : 9);
+        mouse.join();
+        EXPECT_EQ(character, c.character) << c.x << "," << c.y;
+        EXPECT_EQ(scan, c.scan) << c.x << "," << c.y;
+        if (c.scan) {
+            KEYPOLL(character, scan);
+            EXPECT_EQ(character, KEY_SPACE);
+        }
+    }
+    KEYFLUSH();
+}
+
+// The wheel over a list gives its keys, a line a turn; a list that is
+// drawn over takes none.
+TEST_F(WindowTest, TheWheelOverAListScrollsItAsItsArrowsDo) {
+    SDL_SetWindowSize(sdl_window(), 1000, 500);
+    key_take_waiting(character, scan, 2);
+    graphics_mode();
+    FILLBOX(300, 175, 339, 194, 4);
+    scroll_target(300, 175, 339, 194, KEYPAIR_UP, KEYPAIR_DOWN);
+    for (const auto& [button, expected] : {std::pair{5u, SCAN_DOWN}, std::pair{4u, SCAN_UP}}) {
+        KEYFLUSH();
+        std::thread mouse([&, b = button] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            player.click(window, 500, 264, b);
+        });
+        key_wait(character, scan, GIVE_UP_TICKS);
+        mouse.join();
+        EXPECT_EQ(scan, expected) << "button " << button;
+    }
+    KEYFLUSH();
 }
 
 // A wait with nothing to wake it sleeps in one stretch to its end, where

@@ -581,6 +581,165 @@ class PageTest(unittest.TestCase):
         finally:
             chrome.close()
 
+    def test_a_game_by_taps_and_the_soft_keyboard_on_a_phone(self):
+        # A phone (upright, then on its side): the first player's initials
+        # typed on the phone's own keyboard (the unseen field the page
+        # focuses while the line editor waits), then taps: the player on the
+        # roster, Choose Word, the first master word (a tap highlights, a
+        # second chooses), three tiles, the typed word (checks it: a word
+        # found), a swipe up the possible words, the words found printed
+        # (the print dialog), a word added to the dictionary (typed on the
+        # phone's keyboard), the custom word search on a word typed there,
+        # stopped by a tap on its tiles, Quit and Yes (upright, by the
+        # buttons that show the screen's hints below the picture). Each
+        # screen must be the runner's for the same presses (the search's,
+        # which runs on the page's own time, its tiles), and so must the
+        # player files, in the page and after a reload.
+        taps = [(220, 145), (40, 271), (480, 35), (480, 35), (96, 156), (129, 156), (162, 156),
+                (200, 205), (40, 286)]
+        script = "type ab\nkey Enter\nshot typed\n"
+        script += "".join("tap %d %d\nshot tap%d\n" % (x, y, i) for i, (x, y) in enumerate(taps))
+        # A word added to the dictionary: its dialog's hints, the word on the
+        # phone's keyboard, the question's Y.
+        yes = (8 * (23 - 1) + 8 * 27 + 4, 14 * 17 + 7)
+        script += "scroll 480 150 5\nshot swiped\nkey Esc\nshot unlisted\n"
+        # The words found printed: Send to Printer, YES, Print.
+        script += "tap 260 271\nshot print0\ntap 250 197\nshot print1\ntap 230 197\nshot print2\n"
+        script += "tap 40 299\nshot dictionary\ntap 180 161\ntype zqxj\nkey Enter\nshot asked\n"
+        script += "tap %d %d\nshot added\nkey Enter\nshot back\n" % yes
+        # The custom word search on a word typed on the phone's keyboard,
+        # stopped by a tap on its tiles.
+        script += "tap 260 299\nshot custom\ntap 200 252\ntype planets\nkey Enter\nwait 2s\nshot searching\n"
+        script += "tap 200 155\n"
+        script += "wait 1s\nshot searched\n"
+        script += "tap 260 328\nshot quit\ntap 165 126\n"
+        want = runner_run(script, game_folder(self.work), self.work)
+        with open(os.path.join(PAGE, "data", "LEXATON.DIC"), "rb") as f:
+            self.assertNotEqual(want.files["LEXATON.DIC"], f.read(), "the runner added no word")
+        for width, height in ((390, 844), (844, 390)):  # upright, then on its side
+            with self.subTest(width=width, height=height):
+                self.play_by_taps(want, taps, yes, width, height)
+
+    def play_by_taps(self, want, taps, yes, width, height):
+        chrome = browser.Browser()
+        tab = chrome.tab
+        try:
+            tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
+                     mobile=True)
+            tab.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            tab.wait_for("LX.typingOpen === true", seconds=30)  # the first player's initials
+
+            def touch(x, y, to_y=None):
+                box = tab.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                                   "(document.getElementById('screen').getBoundingClientRect())")
+                at = lambda gx, gy: dict(x=box[0] + (gx + 0.5) * box[2] / 640, y=box[1] + (gy + 0.5) * box[3] / 350)
+                tab.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[at(x, y)])
+                if to_y is not None:
+                    for step in range(1, 11):
+                        tab.call("Input.dispatchTouchEvent", type="touchMove",
+                                 touchPoints=[at(x, y + (to_y - y) * step / 10)])
+                tab.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+            def settles_on(name):
+                deadline = time.time() + 10
+                while tab.evaluate(CANVAS_DIGEST, await_promise=True) != want.digests[name]:
+                    if time.time() > deadline:
+                        self.fail("the page never showed the runner's screen %s%s" % (name, tab.console()))
+                    time.sleep(0.05)
+
+            touch(600, 340)  # a touch where nothing is: the phone's keyboard opens all the same
+            self.assertTrue(tab.wait_for("document.activeElement && document.activeElement.id === 'typing'",
+                                         seconds=5))
+            tab.call("Input.insertText", text="ab")
+            tab.key("Enter", "Enter", 13, "\r")
+            settles_on("typed")
+            self.assertFalse(tab.evaluate("LX.typingOpen"))
+            for i, (x, y) in enumerate(taps):
+                touch(x, y)
+                settles_on("tap%d" % i)
+            # A swipe up by five of the list's rows of 14 pixels.
+            touch(480, 150, 150 - 5 * 14 - 7)
+            settles_on("swiped")
+            tab.key("Escape", "Escape", 27)
+            settles_on("unlisted")
+            # The print dialog: what it would print is kept instead.
+            tab.evaluate("window.print = () => { window.printed = document.getElementById('printout').textContent; }")
+            for i, (x, y) in enumerate(((260, 271), (250, 197), (230, 197))):
+                touch(x, y)
+                settles_on("print%d" % i)
+            printed = tab.wait_for("window.printed", seconds=5)
+            self.assertIn("PLAYER: AB", printed)
+            self.assertIn("INS", printed)
+            touch(40, 299)
+            settles_on("dictionary")
+            touch(180, 161)
+            tab.wait_for("LX.typingOpen && document.activeElement.id === 'typing'", seconds=5)
+            tab.call("Input.insertText", text="zqxj")
+            tab.key("Enter", "Enter", 13, "\r")
+            settles_on("asked")
+            touch(*yes)
+            settles_on("added")
+            tab.key("Enter", "Enter", 13, "\r")
+            settles_on("back")
+            touch(260, 299)
+            settles_on("custom")
+            touch(200, 252)
+            tab.wait_for("LX.typingOpen && document.activeElement.id === 'typing'", seconds=5)
+            tab.call("Input.insertText", text="planets")
+            tab.key("Enter", "Enter", 13, "\r")
+            # The search runs on the page's own time: only its tiles, the
+            # typed word's, are the runner's to compare, while it runs and
+            # once the tap has stopped it (the frame on the first tile).
+            def tiles_as(name, x1=66, y1=143, x2=357, y2=168):
+                part = "Array.from(LX.context.getImageData(%d, %d, %d, %d).data.filter((v, i) => i %% 4 != 3))" % (
+                    x1, y1, x2 - x1 + 1, y2 - y1 + 1)
+                rgb = want.rgb[name]
+                region = [rgb[(y * 640 + x) * 3 + c] for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                          for c in range(3)]
+                deadline = time.time() + 40
+                while tab.evaluate(part) != region:
+                    if time.time() > deadline:
+                        self.fail("the page's part of %s never was the runner's%s" % (name, tab.console()))
+                    time.sleep(0.1)
+
+            tiles_as("searching")
+            touch(200, 155)
+            tiles_as("searched")
+            self.assertFalse(tab.evaluate("LX.typingOpen"))
+            buttons = "Array.from(document.querySelectorAll('#buttons button'), b => [b.textContent, " \
+                      "b.getBoundingClientRect().height, b.getBoundingClientRect().x + 5, " \
+                      "b.getBoundingClientRect().y + 5, b.offsetParent !== null])"
+            if height > width:
+                # Upright: the main screen's hints again as buttons, a finger's
+                # height each, below the picture; the quit by them.
+                shown = {b[0]: b for b in tab.evaluate(buttons)}
+                self.assertIn("<C>hoose Word", shown)
+                self.assertTrue(all(b[1] >= 48 and b[4] for b in shown.values()), shown)
+                picture_bottom = tab.evaluate("document.getElementById('screen').getBoundingClientRect().bottom")
+                self.assertTrue(all(b[3] >= picture_bottom for b in shown.values()))
+                for label in ("<Q>uit Lexaton", "<Y>es"):
+                    b = tab.wait_for("(%s).find(b => b[0] === %s)" % (buttons, json.dumps(label)), seconds=5)
+                    tab.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(x=b[2], y=b[3])])
+                    tab.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            else:
+                self.assertFalse(any(b[4] for b in tab.evaluate(buttons)), "buttons on a phone on its side")
+                touch(260, 328)
+                tiles_as("quit", 40, 70, 375, 167)  # the question's window; the search's words beside it
+                touch(165, 126)
+            tab.wait_for("LX.ended !== null", seconds=10)
+            files = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
+            self.assertEqual(want.files, files, "the page's player files differ from the runner's")
+            self.assertIn(b"INS,", files["AB.SCR"])
+            # The player, the words and the dictionary kept across a reload.
+            tab.navigate(self.server.url("index.html"))
+            tab.wait_for("window.LX && Module.calledRun")
+            again = {n: b for n, b in decoded(tab.evaluate(FOLDER_FILES)).items() if player_file(n)}
+            self.assertEqual(want.files, again, "the player files after a reload")
+        finally:
+            chrome.close()
+
     def test_waiting_for_a_key_runs_nothing(self):
         chrome, tab = player_page(self.server)
         try:

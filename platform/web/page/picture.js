@@ -78,5 +78,9 @@
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   };
-  canvas.addEventListener('dblclick', LX.fullScreen);
+  // A mouse's double click only: two quick taps of a finger are two
+  // presses of the game's (two tiles), never the page's full screen.
+  canvas.addEventListener('dblclick', function() {
+    if (!LX.lastPointer || LX.lastPointer === 'mouse') LX.fullScreen();
+  });
 })(window.LX = window.LX || {});
