@@ -196,6 +196,28 @@ def cannot_start():
         return str(e)
 
 
+def run_tests(argv):
+    """Runs the unittest cases of the calling script with the arguments
+    argv (its own options already taken out) in chromium, as CTest runs
+    them: 1 without chromium, 77 (skipped, saying why in one line) where it
+    cannot start, else 0 or 1 after a closing line that counts the tests,
+    a test with failing subtests counted once as failed."""
+    import sys
+    import unittest
+    if not chromium_path():
+        print("chromium is not installed: the page's tests need it")
+        return 1
+    why = cannot_start()
+    if why:
+        # As the window's test without a display: skipped, saying why.
+        print("chromium cannot start here, so the page's tests are skipped: " + why)
+        return 77
+    result = unittest.main(argv=[sys.argv[0]] + list(argv), exit=False, verbosity=2).result
+    failed = len({id(test) for test, _ in result.failures + result.errors})
+    print("%d passed, %d failed" % (max(result.testsRun - failed, 0), failed))
+    return 0 if result.wasSuccessful() else 1
+
+
 class Browser:
     """One chromium with a profile of its own (kept across a kill when
     given), and its first page as a Tab (browser.tab)."""

@@ -775,18 +775,7 @@ def main():
     parser.add_argument("--runner", required=True)
     options, rest = parser.parse_known_args()
     PAGE, RUNNER = os.path.abspath(options.page), os.path.abspath(options.runner)
-    if not browser.chromium_path():
-        print("chromium is not installed: the page's tests need it")
-        return 1
-    why = browser.cannot_start()
-    if why:
-        # As the window's test without a display: skipped, saying why.
-        print("chromium cannot start here, so the page's tests are skipped: " + why)
-        return 77
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    failed = len(result.failures) + len(result.errors)
-    print("%d passed, %d failed" % (result.testsRun - failed, failed))
-    return 0 if result.wasSuccessful() else 1
+    return browser.run_tests(rest)
 
 
 if __name__ == "__main__":
