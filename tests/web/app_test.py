@@ -352,7 +352,7 @@ class AppTest(unittest.TestCase):
 
     def test_a_first_visit_says_how_to_play_and_what_the_browser_may_clear(self):
         server = browser.Server(page_test.PAGE)
-        keys = "LEXATON is played with the keyboard; sound starts with the first key."
+        keys = "LEXATON is played with the keys, or by tapping the screen; sound starts with the first key or tap."
         storage = "This browser may clear the players and their words when it runs short of storage."
         watch = """document.addEventListener('DOMContentLoaded', () => {
           const loading = document.getElementById('loading');

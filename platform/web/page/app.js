@@ -81,7 +81,7 @@
   function firstVisit() {
     if (remembered(VISITED)) return;
     remember(VISITED);
-    LX.tell('LEXATON is played with the keyboard; sound starts with the first key.');
+    LX.tell('LEXATON is played with the keys, or by tapping the screen; sound starts with the first key or tap.');
   }
 
   // The browser's offer to install the page, as one small button in the
