@@ -176,7 +176,8 @@ constexpr void civil_from_days(int64_t days, int& year, int& month, int& day) {
 // Provided by the host's piece (platform/posix, platform/windows beside
 // it): the file services of services.h (file_read_all, file_kind,
 // file_stamp, file_replace, file_remove, split_file_name, current_folder),
-// the single steps below, host_folder_lock and host_local_ns. The
+// the single steps below, host_folder_lock and host_local_ns, and for the
+// tools platform/processes.h. The
 // host's error numbers become FileError there, once.
 
 // The single steps of a change to a file, each counted: the host's piece

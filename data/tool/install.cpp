@@ -12,16 +12,16 @@
 // new dictionary goes in, the mark names both the old copy and the new one,
 // so a cut between the two replaces never leaves our own dictionary taken
 // for one the player has edited (and kept from then on).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "data/tool/tool.h"
 #include "game/datafiles.h"
 #include "platform/paths.h"
+#include "platform/processes.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
@@ -116,12 +116,12 @@ bool install_dictionary(const fs::path& out_dir, const std::string& built, std::
 // over a tool that only looks at it for a moment.
 enum class Holder { Unknown, Build, Starter, Game };
 
-[[maybe_unused]] std::string base_name(const std::string& path) {
+std::string base_name(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-[[maybe_unused]] Holder holder_kind(const std::vector<std::string>& args) {
+Holder holder_kind(const std::vector<std::string>& args) {
     if (args.empty()) return Holder::Unknown;
     const std::string program = base_name(args[0]);
     if (program == "lexaton" || program == "lexaton-headless") return Holder::Game;
@@ -132,40 +132,12 @@ enum class Holder { Unknown, Build, Starter, Game };
 }
 
 // The lock itself does not say whose it is, and nothing is written into the
-// folder to say it. Where the system lists its processes' open files (/proc),
-// the holder is among those that have the folder open; elsewhere it stays
-// unknown and the message names every kind.
+// folder to say it: the holder is among the runs that have the folder open,
+// where the host names them; elsewhere it stays unknown and the message
+// names every kind.
 Holder folder_holder(const std::string& folder) {
     Holder found = Holder::Unknown;
-#ifdef __linux__
-    std::error_code ec;
-    const std::string self = std::to_string(::getpid());
-    for (const auto& process : fs::directory_iterator("/proc", ec)) {
-        const std::string pid = process.path().filename().string();
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
-        std::string command_line, ignored;
-        if (!read_file((process.path() / "cmdline").string(), command_line, ignored)) continue;
-        std::vector<std::string> args;
-        for (size_t at = 0; at < command_line.size();) {
-            size_t end = command_line.find('\0', at);
-            if (end == std::string::npos) end = command_line.size();
-            args.push_back(command_line.substr(at, end - at));
-            at = end + 1;
-        }
-        const Holder kind = holder_kind(args);
-        if (kind <= found) continue;
-        std::error_code unreadable;
-        for (const auto& handle : fs::directory_iterator(process.path() / "fd", unreadable)) {
-            std::error_code gone;
-            if (fs::equivalent(handle.path(), folder, gone)) {
-                found = kind;
-                break;
-            }
-        }
-    }
-#else
-    (void)folder;
-#endif
+    for (const std::vector<std::string>& args : folder_users(folder)) found = std::max(found, holder_kind(args));
     return found;
 }
 

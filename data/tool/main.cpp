@@ -26,6 +26,7 @@
 #include "data/tool/look.h"
 #include "data/tool/tool.h"
 #include "platform/paths.h"
+#include "platform/processes.h"
 #include "platform/tool/crash.h"
 
 namespace fs = std::filesystem;
@@ -166,12 +167,12 @@ int build_game(const std::string& source, const std::string& out) {
         if (name.size() > staging.size() + 1 && name.compare(0, staging.size() + 1, staging + "-") == 0 &&
             name.find_first_not_of("0123456789", staging.size() + 1) == std::string::npos) {
             const long pid = std::strtol(name.c_str() + staging.size() + 1, nullptr, 10);
-            left = pid > 0 && run_ended(pid);
+            left = pid > 0 && process_ended(pid);
         }
         std::error_code ignored;
         if (left) fs::remove_all(entry.path(), ignored);
     }
-    const fs::path stage = parent / path_of(staging + "-" + std::to_string(this_run()));
+    const fs::path stage = parent / path_of(staging + "-" + std::to_string(this_process()));
     fs::create_directories(stage, ec);
     if (ec) { std::fprintf(stderr, "lexaton-data: %s: %s\n", name_of(stage).c_str(), ec.message().c_str()); return 1; }
 

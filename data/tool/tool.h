@@ -31,7 +31,3 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
 // The lines of a text file, each without its LF or CR LF ending.
 bool read_lines(const std::string& path, std::vector<std::string>& lines, std::string& error);
 
-// This run's process number, and whether the run of another number has
-// ended (no such process now): which staging folders are leftovers.
-long this_run();
-bool run_ended(long pid);
