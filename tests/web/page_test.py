@@ -406,34 +406,48 @@ class PageTest(unittest.TestCase):
         played = "\n".join(lines[:lines.index("# NIDS, not in the dictionary: the buzz")]) + "\n"
         folder = game_folder(self.work)
         want = runner_run(played + "close\n", folder, self.work).files
-        server = browser.Server(PAGE, cacheable=True)
-        chrome = browser.Browser()
-        try:
-            tab = chrome.new_tab(server.url("index.html?test"))
-            tab.wait_for("window.LX && typeof LX.startTest === 'function'")
-            tab.evaluate("LX.startTest(%s)" % json.dumps({"script": played + "shot waiting\nwait 100000s\n"}))
-            tab.wait_for("!!LX.test.digests.waiting")
-            tab.evaluate("window.shown = []; addEventListener('pageshow', e => shown.push(e.persisted))")
-            tab.navigate("about:blank")
-            tab.wait_for("location.href === 'about:blank'")
-            tab.call("Page.navigateToHistoryEntry",
-                     entryId=tab.call("Page.getNavigationHistory")["entries"][0]["id"])
-            tab.wait_for("window.shown && shown.length > 0")
-            self.assertEqual(tab.evaluate("shown"), [True], "the page did not come from the cache")
-            self.assertIsNone(tab.evaluate("LX.ended"), "the game did not go on")
-            tab.navigate("about:blank")
-            tab.wait_for("location.href === 'about:blank'")
-            tab.call("Page.close")
-            tab.close()
-            time.sleep(0.5)
-            reader = chrome.new_tab(server.url("index.html?test"))
-            reader.wait_for("window.LX && typeof LX.startTest === 'function'")
-            stored = decoded(reader.evaluate(STORED_FILES, await_promise=True))
-            self.assertEqual(want["AB.SCR"], stored.get("AB.SCR"), "the puzzle's words were not kept")
-            reader.close()
-        finally:
-            chrome.close()
-            server.stop()
+        # The browser may keep a page out of its cache for reasons of its
+        # own (it says which); then the way back is a fresh load with no game
+        # to go on, and the run is tried again in a new browser.
+        not_cached = []
+        for _ in range(3):
+            server = browser.Server(PAGE, cacheable=True)
+            chrome = browser.Browser()
+            try:
+                tab = chrome.new_tab(server.url("index.html?test"))
+                tab.wait_for("window.LX && typeof LX.startTest === 'function'")
+                tab.evaluate("LX.startTest(%s)" % json.dumps({"script": played + "shot waiting\nwait 100000s\n"}))
+                tab.wait_for("!!LX.test.digests.waiting")
+                tab.evaluate("window.shown = []; addEventListener('pageshow', e => shown.push(e.persisted))")
+                tab.navigate("about:blank")
+                tab.wait_for("location.href === 'about:blank'")
+                tab.call("Page.navigateToHistoryEntry",
+                         entryId=tab.call("Page.getNavigationHistory")["entries"][0]["id"])
+                tab.wait_for("document.readyState === 'complete' && location.href !== 'about:blank'")
+                # A page from the cache still has what the test left in it.
+                if not tab.evaluate("!!window.shown"):
+                    reasons = [e["params"].get("notRestoredExplanations") for e in tab.events
+                               if e.get("method") == "Page.backForwardCacheNotUsed"]
+                    not_cached.append(json.dumps(reasons)[:300])
+                    continue
+                tab.wait_for("window.shown.length > 0")
+                self.assertEqual(tab.evaluate("shown"), [True], "the page did not come from the cache")
+                self.assertIsNone(tab.evaluate("LX.ended"), "the game did not go on")
+                tab.navigate("about:blank")
+                tab.wait_for("location.href === 'about:blank'")
+                tab.call("Page.close")
+                tab.close()
+                time.sleep(0.5)
+                reader = chrome.new_tab(server.url("index.html?test"))
+                reader.wait_for("window.LX && typeof LX.startTest === 'function'")
+                stored = decoded(reader.evaluate(STORED_FILES, await_promise=True))
+                self.assertEqual(want["AB.SCR"], stored.get("AB.SCR"), "the puzzle's words were not kept")
+                reader.close()
+                return
+            finally:
+                chrome.close()
+                server.stop()
+        self.fail("the browser kept the page out of its back-forward cache every time: " + "; ".join(not_cached))
 
     def test_a_save_the_browser_will_not_keep_is_no_save(self):
         # The browser refuses the new player's progress file (its storage
